@@ -1,0 +1,223 @@
+#include "codegen/code_buffer.h"
+
+#include <cstring>
+#include <new>
+
+#include "codegen/fixups.h"
+#include "decls/unit.h"
+#include "driver/diagnostics.h"
+#include "symbols/symbols.h"
+
+namespace quip {
+
+CodeBufferState g_code;
+
+void CodeBufferState::Reset() { *this = CodeBufferState{}; }
+
+namespace {
+
+constexpr int kShortLocalMin = -128;
+constexpr int kShortLocalMax = 127;
+constexpr int kShortGlobalMax = 255;
+constexpr int kMaxOffset = 65535;
+constexpr int kLengthSlotDistance = 4;
+
+bool IsShortOperand(const Symbol& s) {
+    return s.global ? (s.address >= 0 && s.address <= kShortGlobalMax)
+                    : (s.address >= kShortLocalMin && s.address <= kShortLocalMax);
+}
+
+bool Fits(int bytes) { return g_code.pc <= g_code.capacity - bytes; }
+
+}  // namespace
+
+void AllocateCodeBuffer() {
+    int request = kCodeCapacity;
+    while (request >= kMinCodeAllocation) {
+        g_code.bytes.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(request)]);
+        if (g_code.bytes) {
+            std::memset(g_code.bytes.get(), 0, static_cast<std::size_t>(request));
+            g_code.capacity = request;
+            g_code.pc = 0;
+            g_code.lastOpcode = kNoLastOpcode;
+            return;
+        }
+        request /= 2;
+    }
+    OutOfMemory();
+}
+
+void EmitByte(int value) {
+    if (!Fits(1)) {
+        MacroTooLong();
+        return;
+    }
+    g_code.bytes[static_cast<std::size_t>(g_code.pc++)] = static_cast<std::uint8_t>(value);
+}
+
+void EmitWord(int value) {
+    if (!Fits(2)) {
+        MacroTooLong();
+        return;
+    }
+    PatchWord(g_code.pc, value);
+    g_code.pc += 2;
+}
+
+void EmitWordChecked(int value) {
+    if (value > kMaxOffset) MacroTooLong();
+    EmitWord(value);
+}
+
+void EmitDword(std::int32_t value) {
+    if (!Fits(4)) {
+        MacroTooLong();
+        return;
+    }
+    auto v = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) g_code.bytes[static_cast<std::size_t>(g_code.pc++)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void EmitRawOpcode(int opcode) {
+    g_code.lastOpcode = g_code.pc;
+    EmitByte(opcode);
+}
+
+void EmitOpcode(Op op) { EmitRawOpcode(OpByte(op)); }
+
+void EmitBytes(std::span<const std::uint8_t> bytes) {
+    for (std::uint8_t b : bytes) EmitByte(b);
+}
+
+int LastOpcode() {
+    return g_code.lastOpcode == kNoLastOpcode ? -1 : g_code.bytes[static_cast<std::size_t>(g_code.lastOpcode)];
+}
+
+void RemoveLastInstruction() {
+    if (g_code.lastOpcode != kNoLastOpcode) g_code.pc = g_code.lastOpcode;
+    g_code.lastOpcode = kNoLastOpcode;
+}
+
+void SetPc(int offset) {
+    g_code.pc = offset;
+    g_code.lastOpcode = kNoLastOpcode;
+}
+
+void ClearLastOpcode() { g_code.lastOpcode = kNoLastOpcode; }
+
+std::uint8_t CodeByte(int offset) { return g_code.bytes[static_cast<std::size_t>(offset)]; }
+
+void PatchByte(int offset, int value) {
+    if (offset >= 0 && offset < g_code.capacity) g_code.bytes[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
+}
+
+void PatchWord(int offset, int value) {
+    PatchByte(offset, value & 0xFF);
+    PatchByte(offset + 1, (value >> 8) & 0xFF);
+}
+
+int ReadWord(int offset) { return CodeByte(offset) | (CodeByte(offset + 1) << 8); }
+
+// A push right after loading 0 or 1 becomes the one-byte push of that value.
+void PushAccumulator() {
+    switch (LastOpcode()) {
+    case OpByte(Op::LoadZero): PatchByte(g_code.lastOpcode, OpByte(Op::PushZero)); break;
+    case OpByte(Op::LoadOne): PatchByte(g_code.lastOpcode, OpByte(Op::PushOne)); break;
+    default: EmitOpcode(Op::Push); break;
+    }
+}
+
+void EmitLoadInteger(std::int32_t value) {
+    if (value == 0) {
+        EmitOpcode(Op::LoadZero);
+    } else if (value == 1) {
+        EmitOpcode(Op::LoadOne);
+    } else if (value >= -128 && value <= 127) {
+        EmitOpcode(Op::LoadSByte);
+        EmitByte(value);
+    } else if (value >= -32768 && value <= 32767) {
+        EmitOpcode(Op::LoadSWord);
+        EmitWord(value);
+    } else {
+        EmitOpcode(Op::LoadDword);
+        EmitDword(value);
+    }
+}
+
+// Inside code the text is an inline-string instruction; at the top level
+// and in data sections it is the bare counted text.
+void EmitStringLiteral(std::string_view text) {
+    if (g_unit.context >= Context::ProcBody) EmitOpcode(Op::InlineString);
+    EmitWord(static_cast<int>(text.size()));
+    EmitBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void EmitLoadVariable(const Symbol& s) {
+    if (s.global) {
+        EmitOpcode(IsShortOperand(s) ? Op::LoadGlobalShort : Op::LoadGlobal);
+    } else {
+        EmitOpcode(IsShortOperand(s) ? Op::LoadLocalShort : Op::LoadLocal);
+    }
+    if (IsShortOperand(s)) {
+        EmitByte(s.address);
+    } else if (s.global) {
+        EmitWordChecked(s.address);
+    } else {
+        EmitWord(s.address);
+    }
+}
+
+void EmitStoreVariable(const Symbol& s) {
+    if (s.global) {
+        EmitOpcode(IsShortOperand(s) ? Op::StoreGlobalShort : Op::StoreGlobal);
+    } else {
+        EmitOpcode(IsShortOperand(s) ? Op::StoreLocalShort : Op::StoreLocal);
+    }
+    if (IsShortOperand(s)) {
+        EmitByte(s.address);
+    } else if (s.global) {
+        EmitWordChecked(s.address);
+    } else {
+        EmitWord(s.address);
+    }
+}
+
+void EmitAddressOf(const Symbol& s) {
+    if (s.global) {
+        EmitOpcode(Op::AddrGlobal);
+        EmitWordChecked(s.address);
+    } else {
+        EmitOpcode(Op::AddrLocal);
+        EmitWord(s.address);
+    }
+}
+
+void EmitLoadLengthSlot(const Symbol& s) {
+    Symbol slot;
+    slot.global = s.global;
+    slot.address = s.address - kLengthSlotDistance;
+    EmitLoadVariable(slot);
+}
+
+void EmitCommand(int number) {
+    auto n = static_cast<std::int16_t>(number);
+    if (n == -1) return;
+    int value = static_cast<std::uint16_t>(n);
+    if (value < kOneByteCommandLimit) {
+        EmitRawOpcode(value);
+    } else {
+        EmitRawOpcode(kTwoByteCommandBase + (value >> 8));
+        EmitByte(value & 0xFF);
+    }
+}
+
+void EmitDefinitionReference(Symbol& s) {
+    if (s.Has(sf::kDefined)) {
+        EmitWordChecked(s.address);
+        return;
+    }
+    s.address = AddFixup(s.address, g_code.pc, OpByte(Op::FixupRecord), g_fixups.global);
+    EmitWord(s.address);
+}
+
+}  // namespace quip

@@ -1,0 +1,62 @@
+// The code buffer: one byte array for the code and the global data of the
+// compiled macro. Offsets into it are the addresses of the macro.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "codegen/opcodes.h"
+
+namespace quip {
+
+struct Symbol;
+
+inline constexpr int kCodeCapacity = 65504;
+inline constexpr int kMinCodeAllocation = 17;
+inline constexpr int kNoLastOpcode = -1;
+
+struct CodeBufferState {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    int capacity = 0;
+    int pc = 0;                    // next byte to write
+    int lastOpcode = kNoLastOpcode;  // offset of the last opcode, or no look-back
+
+    void Reset();
+};
+
+extern CodeBufferState g_code;
+
+void AllocateCodeBuffer();
+
+// Emit primitives; each reports "Macro too long" when the buffer is full.
+void EmitByte(int value);
+void EmitWord(int value);
+void EmitWordChecked(int value);  // code and data offsets: above 65535 is too long
+void EmitDword(std::int32_t value);
+void EmitOpcode(Op op);
+void EmitRawOpcode(int opcode);
+void EmitBytes(std::span<const std::uint8_t> bytes);
+int LastOpcode();
+void RemoveLastInstruction();
+void SetPc(int offset);
+void ClearLastOpcode();
+
+std::uint8_t CodeByte(int offset);
+void PatchByte(int offset, int value);
+void PatchWord(int offset, int value);
+int ReadWord(int offset);
+
+// Shared generation steps.
+void PushAccumulator();
+void EmitLoadInteger(std::int32_t value);
+void EmitStringLiteral(std::string_view text);
+void EmitLoadVariable(const Symbol& symbol);
+void EmitStoreVariable(const Symbol& symbol);
+void EmitAddressOf(const Symbol& symbol);
+void EmitLoadLengthSlot(const Symbol& symbol);
+void EmitCommand(int number);
+void EmitDefinitionReference(Symbol& symbol);
+
+}  // namespace quip

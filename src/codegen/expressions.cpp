@@ -1,0 +1,1070 @@
+#include "codegen/expressions.h"
+
+#include <algorithm>
+#include <array>
+
+#include "codegen/code_buffer.h"
+#include "codegen/fixups.h"
+#include "decls/calls.h"
+#include "decls/unit.h"
+#include "decls/variables.h"
+#include "driver/diagnostics.h"
+#include "source/lexer.h"
+#include "source/source.h"
+
+namespace quip {
+
+TemporaryState g_temps;
+
+void TemporaryState::Reset() { *this = TemporaryState{}; }
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The operator table, one row per token kind below 27: a flag word
+// (precedence in bits 0-4, then binary, unary and boolean-result) and the
+// opcode of the integer operation.
+
+constexpr std::uint16_t kPrecedenceMask = 0x1F;
+constexpr std::uint16_t kBinary = 0x20;
+constexpr std::uint16_t kUnary = 0x40;
+constexpr std::uint16_t kBooleanResult = 0x80;
+
+struct OperatorRow {
+    std::uint16_t flags;
+    std::uint8_t opcode;
+};
+
+constexpr std::array<OperatorRow, 27> kOperators = {{
+    /*  0 invalid */ {0, 0},
+    /*  1 name    */ {0, 0},
+    /*  2 [       */ {1, 0},
+    /*  3 (       */ {1, 0},
+    /*  4 ~       */ {2 | kUnary, OpByte(Op::Complement)},
+    /*  5 not     */ {2 | kUnary | kBooleanResult, OpByte(Op::LogicalNot)},
+    /*  6 mod     */ {3 | kBinary, OpByte(Op::Mod)},
+    /*  7 /       */ {3 | kBinary, OpByte(Op::Div)},
+    /*  8 *       */ {3 | kBinary, OpByte(Op::Mul)},
+    /*  9 -       */ {5 | kBinary | kUnary, OpByte(Op::Sub)},
+    /* 10 +       */ {5 | kBinary | kUnary, OpByte(Op::Add)},
+    /* 11 shr     */ {6 | kBinary, OpByte(Op::Shr)},
+    /* 12 shl     */ {6 | kBinary, OpByte(Op::Shl)},
+    /* 13 >       */ {7 | kBinary | kBooleanResult, OpByte(Op::Greater)},
+    /* 14 >=      */ {7 | kBinary | kBooleanResult, OpByte(Op::GreaterEqual)},
+    /* 15 <=      */ {7 | kBinary | kBooleanResult, OpByte(Op::LessEqual)},
+    /* 16 <       */ {7 | kBinary | kBooleanResult, OpByte(Op::Less)},
+    /* 17 <>      */ {8 | kBinary | kBooleanResult, OpByte(Op::NotEqual)},
+    /* 18 ==      */ {8 | kBinary | kBooleanResult, OpByte(Op::Equal)},
+    /* 19 &       */ {9 | kBinary, OpByte(Op::BitAnd)},
+    /* 20 ^       */ {10 | kBinary, OpByte(Op::BitXor)},
+    /* 21 |       */ {11 | kBinary, OpByte(Op::BitOr)},
+    /* 22 in      */ {12 | kBinary, 0},
+    /* 23 and     */ {13 | kBinary | kBooleanResult, 0},
+    /* 24 or      */ {14 | kBinary | kBooleanResult, 0},
+    /* 25 =       */ {15 | kBinary, 0},
+    /* 26 ,       */ {16, 0},
+}};
+
+const OperatorRow* OperatorOf(TokenKind kind) {
+    auto k = static_cast<std::size_t>(kind);
+    return k < kOperators.size() ? &kOperators[k] : nullptr;
+}
+
+bool IsBinaryToken(TokenKind kind) {
+    const OperatorRow* row = OperatorOf(kind);
+    return row != nullptr && (row->flags & kBinary) != 0;
+}
+
+int PrecedenceOf(TokenKind kind) { return OperatorOf(kind)->flags & kPrecedenceMask; }
+
+bool HasBooleanResult(TokenKind kind) { return (OperatorOf(kind)->flags & kBooleanResult) != 0; }
+
+// The string comparisons, by the token kind of the integer comparison.
+int StringCompareOpcode(TokenKind kind) {
+    switch (kind) {
+    case TokenKind::Greater: return OpByte(Op::StrGreater);
+    case TokenKind::GreaterEqual: return OpByte(Op::StrGreaterEqual);
+    case TokenKind::LessEqual: return OpByte(Op::StrLessEqual);
+    case TokenKind::Less: return OpByte(Op::StrLess);
+    case TokenKind::NotEqual: return OpByte(Op::StrNotEqual);
+    case TokenKind::EqualEqual: return OpByte(Op::StrEqual);
+    default: return -1;
+    }
+}
+
+bool IsComparison(TokenKind kind) { return StringCompareOpcode(kind) >= 0; }
+
+void SetPosition(ExprValue& v) {
+    const Token& t = g_lexer.token;
+    v.file = t.file;
+    v.line = t.line;
+    v.column = t.column;
+    v.start = g_code.pc;
+}
+
+void TypeMismatchOf(const ExprValue& v) { TypeMismatchAt(v.column, v.line, v.file); }
+
+void SetConstantInteger(ExprValue& v, std::int32_t value, ValueType type) {
+    SetPc(v.start);
+    EmitLoadInteger(value);
+    v.type = type;
+    v.constant = true;
+    v.value = value;
+    v.length = 4;
+    v.pendingBoolean = false;
+    v.text.clear();
+}
+
+void SetConstantString(ExprValue& v, std::string text) {
+    SetPc(v.start);
+    EmitStringLiteral(text);
+    v.type = vt::kString;
+    v.constant = true;
+    v.length = static_cast<int>(text.size());
+    v.text = std::move(text);
+    v.pendingBoolean = false;
+}
+
+// The text of a constant string-class operand; a character is one byte.
+std::string ConstantText(const ExprValue& v) {
+    if (v.type == vt::kCharacter) return std::string(1, static_cast<char>(v.value));
+    return v.text;
+}
+
+void Normalize(ExprValue& v) {
+    if (!v.pendingBoolean) return;
+    EmitOpcode(Op::MakeBoolean);
+    v.type = vt::kBoolean;
+    v.pendingBoolean = false;
+}
+
+// ---------------------------------------------------------------------------
+// Constant folding, in 32-bit wrap-around arithmetic.
+
+std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+// The shift count: as given for 0..31, no shift for 32 and above, and the
+// low five bits of a negative count.
+int ShiftCount(std::int32_t count) {
+    if (count < 0) return count & 31;
+    return count <= 31 ? count : 0;
+}
+
+std::int32_t Fold(TokenKind op, std::int32_t a, std::int32_t b) {
+    switch (op) {
+    case TokenKind::Mod:
+    case TokenKind::Slash:
+        if (b == 0) {
+            ReportHere("Division by zero", 103);
+            return 0;
+        }
+        // The one quotient that does not fit wraps to itself; its remainder is 0.
+        if (a == INT32_MIN && b == -1) return op == TokenKind::Mod ? 0 : a;
+        return op == TokenKind::Mod ? a % b : a / b;
+    case TokenKind::Star: return Wrap(static_cast<std::int64_t>(a) * b);
+    case TokenKind::Minus: return Wrap(static_cast<std::int64_t>(a) - b);
+    case TokenKind::Plus: return Wrap(static_cast<std::int64_t>(a) + b);
+    case TokenKind::Shr: return a >> ShiftCount(b);
+    case TokenKind::Shl: return Wrap(static_cast<std::int64_t>(static_cast<std::uint32_t>(a) << ShiftCount(b)));
+    case TokenKind::Greater: return a > b;
+    case TokenKind::GreaterEqual: return a >= b;
+    case TokenKind::LessEqual: return a <= b;
+    case TokenKind::Less: return a < b;
+    case TokenKind::NotEqual: return a != b;
+    case TokenKind::EqualEqual: return a == b;
+    case TokenKind::Ampersand: return a & b;
+    case TokenKind::Caret: return a ^ b;
+    case TokenKind::Bar: return a | b;
+    case TokenKind::And: return a != 0 && b != 0;
+    case TokenKind::Or: return a != 0 || b != 0;
+    default: Fatal("Invalid constant operator"); return 0;
+    }
+}
+
+int CompareTexts(const std::string& a, const std::string& b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        int d = static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+        if (d != 0) return d;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+void BinaryStep(ExprValue& left);
+
+// Parses the right operand of `op`: a primary and every following operator
+// that binds tighter.
+void ParseRightOperand(TokenKind op, ExprValue& right) {
+    GetNextToken();
+    ParsePrimary(right);
+    while (IsBinaryToken(g_lexer.token.kind) && PrecedenceOf(g_lexer.token.kind) < PrecedenceOf(op)) {
+        BinaryStep(right);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Numeric operators
+
+void EmitAddOrSubtract(TokenKind op, int rightStart) {
+    int last = LastOpcode();
+    if (last == OpByte(Op::LoadZero)) {
+        SetPc(rightStart);  // x + 0 and x - 0 are x
+    } else if (last == OpByte(Op::LoadOne)) {
+        SetPc(rightStart);
+        EmitOpcode(op == TokenKind::Plus ? Op::Increment : Op::Decrement);
+    } else {
+        EmitOpcode(op == TokenKind::Plus ? Op::Add : Op::Sub);
+    }
+}
+
+void NumericBinary(ExprValue& left, TokenKind op) {
+    int rightStart = g_code.pc;
+    int chain = 0;
+    bool shortCircuit = op == TokenKind::And || op == TokenKind::Or;
+    if (shortCircuit) {
+        chain = EmitJump(false, kNewChain, OpByte(op == TokenKind::And ? Op::JumpIfFalse : Op::JumpIfTrue));
+    } else {
+        Normalize(left);
+        PushAccumulator();
+    }
+    ExprValue right;
+    ParseRightOperand(op, right);
+    if (!IsNumeric(right.type)) TypeMismatchOf(right);
+
+    if (left.constant && right.constant) {
+        std::int32_t value = Fold(op, left.value, right.value);
+        if (shortCircuit) DropLastFixup();
+        SetConstantInteger(left, value, HasBooleanResult(op) ? vt::kBoolean : vt::kInteger);
+        return;
+    }
+    ValueType type = HasBooleanResult(op) ? vt::kBoolean : vt::kInteger;
+    bool pending = false;
+    if (!shortCircuit) Normalize(right);
+    switch (op) {
+    case TokenKind::Plus:
+    case TokenKind::Minus: EmitAddOrSubtract(op, rightStart); break;
+    case TokenKind::NotEqual:
+    case TokenKind::EqualEqual:
+        if (right.constant && right.value == 0) {
+            // A comparison with 0 needs no comparison: the value itself, or its NOT.
+            SetPc(rightStart);
+            type = left.type;
+            if (op == TokenKind::EqualEqual) {
+                EmitOpcode(Op::LogicalNot);
+            } else {
+                pending = left.pendingBoolean || left.type == vt::kInteger;
+            }
+        } else {
+            EmitRawOpcode(OperatorOf(op)->opcode);
+        }
+        break;
+    case TokenKind::And:
+    case TokenKind::Or:
+        ResolveHere(chain);
+        if (left.type == vt::kInteger || right.type == vt::kInteger) {
+            type = vt::kInteger;
+            pending = true;
+        }
+        break;
+    case TokenKind::Equals: ReportHere("invalid operation", 333); break;
+    default: EmitRawOpcode(OperatorOf(op)->opcode); break;
+    }
+    left.type = type;
+    left.pendingBoolean = pending;
+    left.constant = false;
+    left.length = 4;
+}
+
+// ---------------------------------------------------------------------------
+// String operators
+
+void StringConcatenation(ExprValue& left) {
+    while (g_lexer.token.kind == TokenKind::Plus) {
+        PushAccumulator();
+        TemporaryState before = g_temps;
+        bool opened = false;
+        if (!g_temps.concatOpen) {
+            AllocateTemporary(255);
+            EmitOpcode(Op::Exchange);
+            EmitOpcode(left.type == vt::kCharacter ? Op::StrCopyChar : Op::StrCopy);
+            EmitByte(255);
+            PushAccumulator();
+            g_temps.concatOpen = true;
+            opened = true;
+        }
+        GetNextToken();
+        ExprValue right;
+        ParsePrimary(right);
+        if (!IsStringClass(right.type)) TypeMismatchOf(right);
+        if (left.constant && right.constant) {
+            if (opened) g_temps = before;
+            SetConstantString(left, ConstantText(left) + ConstantText(right));
+            continue;
+        }
+        EmitOpcode(right.type == vt::kCharacter ? Op::StrAppendChar : Op::StrAppend);
+        EmitByte(255);
+        left.type = vt::kString;
+        left.constant = false;
+        left.length = 255;
+        left.text.clear();
+    }
+}
+
+// Converts a character in the accumulator into a string in a temporary; a
+// string store leaves the destination's address in the accumulator.
+void RuntimeCharacterToString() {
+    PushAccumulator();
+    AllocateTemporary(1);
+    EmitOpcode(Op::Exchange);
+    EmitOpcode(Op::StrCopyChar);
+    EmitByte(1);
+}
+
+void StringComparison(ExprValue& left, TokenKind op) {
+    PushAccumulator();
+    GetNextToken();
+    ExprValue right;
+    ParsePrimary(right);
+    if (!IsStringClass(right.type)) TypeMismatchOf(right);
+    if (!IsComparison(op)) TypeMismatchOf(right);
+    if (left.constant && right.constant) {
+        int order = CompareTexts(ConstantText(left), ConstantText(right));
+        std::int32_t result = 0;
+        switch (op) {
+        case TokenKind::Greater: result = order > 0; break;
+        case TokenKind::GreaterEqual: result = order >= 0; break;
+        case TokenKind::LessEqual: result = order <= 0; break;
+        case TokenKind::Less: result = order < 0; break;
+        case TokenKind::NotEqual: result = order != 0; break;
+        default: result = order == 0; break;
+        }
+        SetConstantInteger(left, result, vt::kBoolean);
+        left.constant = false;
+        return;
+    }
+    bool leftChar = left.type == vt::kCharacter;
+    bool rightChar = right.type == vt::kCharacter;
+    if (leftChar && rightChar) {
+        EmitRawOpcode(OperatorOf(op)->opcode);
+    } else {
+        if (rightChar) CharacterToString(right);
+        if (leftChar) {
+            // The left character lies on the stack: bring it into the
+            // accumulator, convert it, and put it back.
+            EmitOpcode(Op::Exchange);
+            RuntimeCharacterToString();
+            EmitOpcode(Op::Exchange);
+        }
+        EmitRawOpcode(StringCompareOpcode(op));
+    }
+    left.type = vt::kBoolean;
+    left.constant = false;
+    left.pendingBoolean = false;
+    left.length = 4;
+    left.text.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Membership: x in item, lo .. hi, ...
+
+// Emits the comparison of the value on the stack with the accumulator.
+void EmitMemberCompare(ValueType memberType, ExprValue& item, TokenKind op) {
+    if (IsNumeric(memberType)) {
+        EmitRawOpcode(OperatorOf(op)->opcode);
+        return;
+    }
+    bool memberChar = memberType == vt::kCharacter;
+    bool itemChar = item.type == vt::kCharacter;
+    if (memberChar && itemChar) {
+        EmitRawOpcode(OperatorOf(op)->opcode);
+        return;
+    }
+    if (itemChar) CharacterToString(item);
+    if (memberChar) {
+        EmitOpcode(Op::Exchange);
+        RuntimeCharacterToString();
+        EmitOpcode(Op::Exchange);
+    }
+    EmitRawOpcode(StringCompareOpcode(op));
+}
+
+void CheckMemberClass(const ExprValue& member, const ExprValue& item) {
+    if (ClassOf(member.type) != ClassOf(item.type)) TypeMismatchOf(item);
+}
+
+void LoadSlot(int offset) {
+    Symbol slot;
+    slot.address = offset;
+    EmitLoadVariable(slot);
+}
+
+void Membership(ExprValue& member) {
+    Normalize(member);
+    int savedHeld = g_temps.held;
+    int slot = HoldSlot();
+    Symbol slotSymbol;
+    slotSymbol.address = slot;
+    EmitStoreVariable(slotSymbol);
+    PushAccumulator();
+    int endChain = kNewChain;
+    while (true) {
+        GetNextToken();
+        ExprValue item;
+        ParseExpression(item);
+        CheckMemberClass(member, item);
+        if (g_lexer.token.kind == TokenKind::DotDot) {
+            EmitMemberCompare(member.type, item, TokenKind::Less);
+            EmitOpcode(Op::LogicalNot);
+            // Taken with 0 in the accumulator: the range-fail result.
+            int fail = EmitJump(false, kNewChain, OpByte(Op::JumpIfFalse));
+            GetNextToken();
+            ExprValue high;
+            ParseExpression(high);
+            CheckMemberClass(member, high);
+            PushAccumulator();
+            LoadSlot(slot);
+            ExprValue asMember = member;
+            EmitMemberCompare(high.type, asMember, TokenKind::Less);
+            EmitOpcode(Op::LogicalNot);
+            ResolveHere(fail);
+        } else {
+            EmitMemberCompare(member.type, item, TokenKind::EqualEqual);
+        }
+        if (g_lexer.token.kind != TokenKind::Comma) break;
+        // The value is the result here, so the jump keeps it as it is.
+        endChain = EmitJump(false, endChain, OpByte(Op::JumpIfTrue));
+        LoadSlot(slot);
+        PushAccumulator();
+    }
+    if (endChain != kNewChain) ResolveHere(endChain);
+    ClearLastOpcode();
+    ReleaseHeld(savedHeld);
+    member.type = vt::kBoolean;
+    member.constant = false;
+    member.pendingBoolean = false;
+    member.length = 4;
+    member.text.clear();
+}
+
+void BinaryStep(ExprValue& left) {
+    TokenKind op = g_lexer.token.kind;
+    if (op == TokenKind::In) {
+        Membership(left);
+        return;
+    }
+    if (IsNumeric(left.type)) {
+        NumericBinary(left, op);
+    } else if (IsStringClass(left.type)) {
+        if (op == TokenKind::Plus) {
+            StringConcatenation(left);
+        } else {
+            StringComparison(left, op);
+        }
+    } else {
+        TypeMismatchOf(left);
+        GetNextToken();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Unary operators
+
+void UnaryOperator(ExprValue& v) {
+    TokenKind op = g_lexer.token.kind;
+    GetNextToken();
+    ParsePrimary(v);
+    if (!IsNumeric(v.type)) TypeMismatchOf(v);
+    if (v.constant) {
+        switch (op) {
+        case TokenKind::Tilde: SetConstantInteger(v, ~v.value, vt::kInteger); break;
+        case TokenKind::Not: SetConstantInteger(v, v.value == 0, vt::kBoolean); break;
+        case TokenKind::Minus: SetConstantInteger(v, Wrap(-static_cast<std::int64_t>(v.value)), vt::kInteger); break;
+        default: SetConstantInteger(v, v.value, vt::kInteger); break;
+        }
+        return;
+    }
+    Normalize(v);
+    switch (op) {
+    case TokenKind::Tilde:
+    case TokenKind::Minus: {
+        Op code = op == TokenKind::Tilde ? Op::Complement : Op::Negate;
+        // A double complement or negation cancels out.
+        if (LastOpcode() == OpByte(code)) {
+            RemoveLastInstruction();
+        } else {
+            EmitOpcode(code);
+        }
+        v.type = vt::kInteger;
+        break;
+    }
+    case TokenKind::Not: EmitOpcode(Op::LogicalNot); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Primaries
+
+void SetNonConstant(ExprValue& v, ValueType type, int length) {
+    v.type = type;
+    v.constant = false;
+    v.length = length;
+    v.pendingBoolean = false;
+    v.text.clear();
+}
+
+void NumberOperand(ExprValue& v) {
+    std::int32_t value = g_lexer.token.value;
+    SetConstantInteger(v, value, (value == 0 || value == 1) ? vt::kBoolean : vt::kInteger);
+    GetNextToken();
+}
+
+void StringLiteralOperand(ExprValue& v) {
+    const Token& t = g_lexer.token;
+    if (g_unit.context >= Context::ProcBody && t.length == 1) {
+        SetConstantInteger(v, static_cast<unsigned char>(t.text[0]), vt::kCharacter);
+        v.length = 1;
+    } else {
+        SetConstantString(v, t.text.substr(0, static_cast<std::size_t>(t.length)));
+    }
+    GetNextToken();
+}
+
+// "(" expression ")" of the built-in operand functions.
+void ParenthesizedNumeric(ExprValue& v) {
+    GetNextToken();
+    ExpectOpenParen();
+    NumericExpression(v);
+    ExpectCloseParen();
+}
+
+void AbsOperand(ExprValue& v) {
+    int start = g_code.pc;
+    ParenthesizedNumeric(v);
+    v.start = start;
+    if (v.constant) {
+        SetConstantInteger(v, v.value < 0 ? Wrap(-static_cast<std::int64_t>(v.value)) : v.value, vt::kInteger);
+        return;
+    }
+    Normalize(v);
+    EmitOpcode(Op::Abs);
+    SetNonConstant(v, vt::kInteger, 4);
+}
+
+void AscOperand(ExprValue& v) {
+    int start = g_code.pc;
+    GetNextToken();
+    ExpectOpenParen();
+    StringExpression(v);
+    v.start = start;
+    if (v.constant) {
+        std::string text = ConstantText(v);
+        if (text.empty()) SyntaxError();
+        SetConstantInteger(v, text.empty() ? 0 : static_cast<unsigned char>(text[0]), vt::kInteger);
+    } else {
+        if (v.type != vt::kCharacter) {
+            EmitOpcode(Op::Increment);
+            EmitOpcode(Op::Increment);
+            EmitOpcode(Op::LoadByteAt);
+        }
+        SetNonConstant(v, vt::kInteger, 4);
+    }
+    ExpectCloseParen();
+}
+
+void ChrOperand(ExprValue& v) {
+    int start = g_code.pc;
+    ParenthesizedNumeric(v);
+    v.start = start;
+    if (v.constant && (v.value < 0 || v.value > 255)) ReportHere("constant out of range", 340);
+    Normalize(v);
+    v.type = vt::kCharacter;
+    v.length = 1;
+}
+
+void IifOperand(ExprValue& v) {
+    int start = g_code.pc;
+    bool savedValueContext = g_fixups.valueContext;
+    GetNextToken();
+    ExpectOpenParen();
+    g_fixups.valueContext = false;
+    Condition();
+    int falseChain = EmitJump(true, kNewChain, OpByte(Op::JumpIfFalse));
+    g_fixups.valueContext = true;
+    ExpectComma();
+    ParseExpression(v);
+    if (v.type == vt::kCharacter) CharacterToString(v);
+    int endChain = EmitJump(false, kNewChain, OpByte(Op::Jump));
+    ResolveHere(falseChain);
+    ExpectComma();
+    ExprValue other;
+    ParseExpression(other);
+    if (other.type == vt::kCharacter) CharacterToString(other);
+    ResolveHere(endChain);
+    ExpectCloseParen();
+    if (ClassOf(v.type) != ClassOf(other.type)) TypeMismatchOf(other);
+    g_fixups.valueContext = savedValueContext;
+    ClearLastOpcode();
+    v.start = start;
+    v.constant = false;
+    v.pendingBoolean = false;
+    v.text.clear();
+}
+
+void MinMaxOperand(ExprValue& v, Op op) {
+    int start = g_code.pc;
+    GetNextToken();
+    ExpectOpenParen();
+    NumericExpression(v);
+    Normalize(v);
+    PushAccumulator();
+    ExpectComma();
+    ExprValue other;
+    NumericExpression(other);
+    Normalize(other);
+    ExpectCloseParen();
+    EmitOpcode(op);
+    v.start = start;
+    SetNonConstant(v, vt::kInteger, 4);
+}
+
+std::string NumberText(std::int32_t n, std::int32_t base) {
+    if (base == 0 || base == 10 || base < 2 || base > 36) return std::to_string(n);
+    auto u = static_cast<std::uint32_t>(n);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[u % static_cast<std::uint32_t>(base)]);
+        u /= static_cast<std::uint32_t>(base);
+    } while (u != 0);
+    return digits;
+}
+
+constexpr int kStrCommand = 780;
+
+void StrOperand(ExprValue& v) {
+    int start = g_code.pc;
+    TemporaryState before = g_temps;
+    GetNextToken();
+    ExpectOpenParen();
+    AllocateTemporary(255);
+    PushAccumulator();
+    ExprValue number;
+    NumericExpression(number);
+    Normalize(number);
+    EmitOpcode(Op::PushLong);
+    ExprValue base;
+    if (g_lexer.token.kind == TokenKind::Comma) {
+        GetNextToken();
+        NumericExpression(base);
+    } else {
+        base.start = g_code.pc;
+        SetConstantInteger(base, 0, vt::kBoolean);
+    }
+    ExpectCloseParen();
+    v.start = start;
+    if (g_source.internalMode && number.constant && base.constant) {
+        g_temps = before;
+        SetConstantString(v, NumberText(number.value, base.value));
+        return;
+    }
+    EmitOpcode(Op::PushInt);
+    EmitCommand(kStrCommand);
+    SetNonConstant(v, vt::kString, 255);
+}
+
+struct ColorName {
+    std::string_view name;
+    int value;
+};
+constexpr std::array<ColorName, 8> kColorNames = {{
+    {"black", 0}, {"blue", 1}, {"green", 2}, {"cyan", 3}, {"red", 4}, {"magenta", 5}, {"yellow", 6}, {"white", 7},
+}};
+
+int ColorWord() {
+    const Token& t = g_lexer.token;
+    for (const ColorName& c : kColorNames) {
+        if (EqualsIgnoringCase(c.name, t.text)) {
+            GetNextToken();
+            return c.value;
+        }
+    }
+    UndefinedSymbol();
+    GetNextToken();
+    return 0;
+}
+
+bool TakeWord(std::string_view word) {
+    if (g_lexer.token.kind != TokenKind::Identifier || !EqualsIgnoringCase(g_lexer.token.text, word)) return false;
+    GetNextToken();
+    return true;
+}
+
+constexpr int kBlink = 128;
+constexpr int kBright = 8;
+constexpr int kBackgroundShift = 4;
+
+void ColorOperand(ExprValue& v) {
+    int start = g_code.pc;
+    GetNextToken();
+    ExpectOpenParen();
+    int value = 0;
+    if (TakeWord("blink")) value = kBlink;
+    if (TakeWord("intense")) value = kBlink;
+    if (TakeWord("bright")) value += kBright;
+    value += ColorWord();
+    if (TakeWord("on")) value += ColorWord() << kBackgroundShift;
+    ExpectCloseParen();
+    v.start = start;
+    SetConstantInteger(v, value, vt::kInteger);
+}
+
+void SizeofOperand(ExprValue& v) {
+    int start = g_code.pc;
+    GetNextToken();
+    ExpectOpenParen();
+    bool savedMark = g_symbols.markUsed;
+    g_symbols.markUsed = false;
+    Symbol* s = LookupSymbol(g_lexer.token.text);
+    g_symbols.markUsed = savedMark;
+    v.start = start;
+    std::int32_t size = 0;
+    bool runtime = false;
+    if (s == nullptr || (s->kind == SymbolKind::Menu && !s->Has(sf::kDefined))) {
+        ReportHere(FormatMessage("'%s' not yet declared", {g_lexer.token.text}), 221);
+    } else if (s->kind == SymbolKind::Data) {
+        if (s->type == vt::kVarString) {
+            EmitLoadLengthSlot(*s);
+            runtime = true;
+        } else if (IsStringClass(s->type)) {
+            size = s->size;
+        } else if ((s->type & vt::kArray) != 0) {
+            size = s->count;
+        } else {
+            ReportHere(FormatMessage("Size of '%s' not known", {g_lexer.token.text}), 222);
+        }
+    } else if (s->kind == SymbolKind::Menu) {
+        EmitOpcode(Op::AddrGlobal);
+        EmitWordChecked(s->address + 3);
+        EmitOpcode(Op::LoadByteAt);
+        runtime = true;
+    } else {
+        ExpectedError("Variable or Menu identifier");
+    }
+    GetNextToken();
+    ExpectCloseParen();
+    if (runtime) {
+        SetNonConstant(v, vt::kInteger, 4);
+    } else {
+        SetConstantInteger(v, size, vt::kInteger);
+    }
+}
+
+void LengthOperand(ExprValue& v) {
+    int start = g_code.pc;
+    GetNextToken();
+    ExpectOpenParen();
+    StringExpression(v);
+    ExpectCloseParen();
+    v.start = start;
+    if (v.constant || v.type == vt::kCharacter) {
+        SetConstantInteger(v, v.type == vt::kCharacter ? 1 : v.length, vt::kInteger);
+        return;
+    }
+    EmitOpcode(Op::StrLength);
+    SetNonConstant(v, vt::kInteger, 4);
+}
+
+void DefinedOperand(ExprValue& v) {
+    int start = g_code.pc;
+    GetNextToken();
+    ExpectOpenParen();
+    bool exists = LookupSymbol(g_lexer.token.text) != nullptr;
+    GetNextToken();
+    ExpectCloseParen();
+    v.start = start;
+    SetConstantInteger(v, exists ? 1 : 0, vt::kInteger);
+}
+
+// A substring s[i:n], s[i..j] or s[i] of the string whose address is in the
+// accumulator.
+void Substring(ExprValue& v, const Symbol& s) {
+    PushAccumulator();
+    GetNextToken();
+    ExprValue first;
+    NumericExpression(first);
+    Normalize(first);
+    PushAccumulator();
+    int afterStartPush = g_code.pc;
+    ExprValue length;
+    if (g_lexer.token.kind == TokenKind::DotDot) {
+        PushAccumulator();
+        GetNextToken();
+        ExprValue last;
+        NumericExpression(last);
+        Normalize(last);
+        if (first.constant && last.constant) {
+            length.start = afterStartPush;
+            SetConstantInteger(length, Wrap(static_cast<std::int64_t>(last.value) - first.value + 1), vt::kInteger);
+        } else {
+            EmitOpcode(Op::Sub);
+            EmitOpcode(Op::Negate);
+            EmitOpcode(Op::Increment);
+        }
+    } else {
+        if (g_lexer.token.kind == TokenKind::CloseBracket) {
+            // s[i] reads as s[i:1]: the lexer delivers the number 1, then the "]" again.
+            RequestReplay();
+            GetNextToken();
+        } else {
+            ExpectPunctuation(TokenKind::Colon);
+        }
+        NumericExpression(length);
+        Normalize(length);
+    }
+    PushAccumulator();
+    int max = (s.type & vt::kIndirect) != 0 ? 255 : s.size;
+    if (first.constant && length.constant) max = length.value > 0 ? std::min(length.value, 255) : 0;
+    AllocateTemporary(max);
+    EmitOpcode(Op::SubString);
+    EmitByte(max);
+    ExpectCloseBracket();
+    SetNonConstant(v, vt::kString, max);
+}
+
+void VariableOperand(ExprValue& v, Symbol& s) {
+    const Token position = g_lexer.token;
+    if (s.Has(sf::kConstant)) {
+        SetConstantInteger(v, s.value, s.type);
+        v.length = s.size;
+        GetNextToken();
+        return;
+    }
+    if (!s.Has(sf::kDefined)) {
+        Report(FormatMessage("Variable '%s' possibly used before initialization", {s.name}), position.column,
+               position.line, position.file, 101);
+    }
+    bool indirect = (s.type & vt::kIndirect) != 0;
+    if (IsStringClass(s.type)) {
+        if (indirect) {
+            EmitLoadVariable(s);
+        } else {
+            EmitAddressOf(s);
+        }
+        GetNextToken();
+        SetNonConstant(v, s.type, indirect ? 255 : s.size);
+        if (g_lexer.token.kind == TokenKind::OpenBracket) Substring(v, s);
+        return;
+    }
+    GetNextToken();
+    if (g_source.internalMode && (s.type & vt::kArray) != 0 && g_lexer.token.kind == TokenKind::OpenBracket) {
+        EmitAddressOf(s);
+        PushAccumulator();
+        GetNextToken();
+        ExprValue index;
+        NumericExpression(index);
+        Normalize(index);
+        ExpectCloseBracket();
+        EmitOpcode(Op::ArrayElement);
+        EmitWordChecked(s.count);
+        EmitOpcode(Op::LoadIndirect);
+        SetNonConstant(v, vt::kInteger, 4);
+        return;
+    }
+    if (g_source.internalMode && g_lexer.token.kind == TokenKind::Equals) {
+        ValueType type = Assign(false, s, position);
+        SetNonConstant(v, type, 4);
+        v.assignment = true;
+        return;
+    }
+    EmitLoadVariable(s);
+    if (indirect) EmitOpcode(Op::LoadIndirect);
+    SetNonConstant(v, s.type, 4);
+}
+
+void UnknownOperand() { ReportHere(FormatMessage("Unknown operand '%s'", {g_lexer.token.text}), 204); }
+
+void IdentifierOperand(ExprValue& v) {
+    Symbol* s = LookupWithMembers(true);
+    if (s == nullptr) {
+        if (FindCommand(g_lexer.token.text) != nullptr) {
+            UnknownOperand();
+        } else {
+            UndefinedSymbol();
+        }
+        GetNextToken();
+        SetNonConstant(v, vt::kInteger, 4);
+        return;
+    }
+    switch (s->kind) {
+    case SymbolKind::Procedure:
+    case SymbolKind::Menu: {
+        ValueType type = CompileProcedureCall(*s);
+        SetNonConstant(v, type, type == vt::kString ? 255 : 4);
+        return;
+    }
+    case SymbolKind::Data: VariableOperand(v, *s); return;
+    default:
+        ReportHere(FormatMessage("Invalid use of identifier '%s'", {g_lexer.token.text}), 328);
+        GetNextToken();
+        SetNonConstant(v, vt::kInteger, 4);
+        return;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Public entry points
+
+void ParsePrimary(ExprValue& v) {
+    SetPosition(v);
+    v.constant = false;
+    v.pendingBoolean = false;
+    v.assignment = false;
+    switch (g_lexer.token.kind) {
+    case TokenKind::Tilde:
+    case TokenKind::Not:
+    case TokenKind::Minus:
+    case TokenKind::Plus: UnaryOperator(v); v.start = std::min(v.start, g_code.pc); return;
+    case TokenKind::Number: NumberOperand(v); return;
+    case TokenKind::StringLiteral: StringLiteralOperand(v); return;
+    case TokenKind::Identifier: IdentifierOperand(v); return;
+    case TokenKind::OpenParen: {
+        int start = g_code.pc;
+        GetNextToken();
+        ParseExpression(v);
+        v.start = start;
+        ExpectCloseParen();
+        return;
+    }
+    case TokenKind::Abs: AbsOperand(v); return;
+    case TokenKind::Asc: AscOperand(v); return;
+    case TokenKind::Chr: ChrOperand(v); return;
+    case TokenKind::Iif: IifOperand(v); return;
+    case TokenKind::Max: MinMaxOperand(v, Op::Max); return;
+    case TokenKind::Min: MinMaxOperand(v, Op::Min); return;
+    case TokenKind::Str: StrOperand(v); return;
+    case TokenKind::Color: ColorOperand(v); return;
+    case TokenKind::SizeOf: SizeofOperand(v); return;
+    case TokenKind::Length: LengthOperand(v); return;
+    case TokenKind::Defined: DefinedOperand(v); return;
+    default:
+        UnknownOperand();
+        GetNextToken();
+        SetNonConstant(v, vt::kInteger, 4);
+        return;
+    }
+}
+
+ValueType ParseExpression(ExprValue& v) {
+    bool savedConcat = g_temps.concatOpen;
+    g_temps.concatOpen = false;
+    v.pendingBoolean = false;
+    ParsePrimary(v);
+    while (IsBinaryToken(g_lexer.token.kind)) BinaryStep(v);
+    g_temps.concatOpen = savedConcat;
+    return v.type;
+}
+
+ValueType NumericExpression(ExprValue& v) {
+    const Token start = g_lexer.token;
+    ParseExpression(v);
+    if (!IsNumeric(v.type)) Report("numeric expression expected", start.column, start.line, start.file, 336);
+    return v.type;
+}
+
+ValueType StringOrNumericExpression(ExprValue& v) {
+    const Token start = g_lexer.token;
+    ParseExpression(v);
+    if (v.type == vt::kCharacter) CharacterToString(v);
+    if (!IsNumeric(v.type) && !IsStringClass(v.type)) {
+        Report("String or Numeric expression expected", start.column, start.line, start.file, 345);
+    }
+    return v.type;
+}
+
+std::int32_t ConstantExpression() {
+    const Token start = g_lexer.token;
+    ExprValue v;
+    NumericExpression(v);
+    if (!v.constant) Report("constant expression expected", start.column, start.line, start.file, 211);
+    SetPc(v.start);
+    return v.value;
+}
+
+void Condition() {
+    ExprValue v;
+    NumericExpression(v);
+    if (v.assignment) ReportHere("Comparison required in expression", 226);
+}
+
+ValueType StringExpression(ExprValue& v) {
+    ParseExpression(v);
+    if (!IsStringClass(v.type)) TypeMismatchOf(v);
+    return v.type;
+}
+
+int ConstantString(ExprValue& v) {
+    StringExpression(v);
+    if (v.type == vt::kCharacter) CharacterToString(v);
+    if (!v.constant) Report("constant string required", v.column, v.line, v.file, 212);
+    return v.length;
+}
+
+int StringLengthConstant() {
+    const Token start = g_lexer.token;
+    std::int32_t value = ConstantExpression();
+    if (value < 0 || value > 255) Report("invalid string length", start.column, start.line, start.file, 329);
+    return value;
+}
+
+void CharacterExpression(ExprValue& v) {
+    StringExpression(v);
+    if (v.type != vt::kString) return;
+    if (v.constant) {
+        std::string text = v.text;
+        SetConstantInteger(v, text.empty() ? 0 : static_cast<unsigned char>(text[0]), vt::kCharacter);
+        v.length = 1;
+        return;
+    }
+    EmitOpcode(Op::Increment);
+    EmitOpcode(Op::Increment);
+    EmitOpcode(Op::LoadByteAt);
+    SetNonConstant(v, vt::kCharacter, 1);
+}
+
+void CharacterToString(ExprValue& v) {
+    if (v.type != vt::kCharacter) return;
+    if (v.constant) {
+        SetConstantString(v, std::string(1, static_cast<char>(v.value)));
+        return;
+    }
+    RuntimeCharacterToString();
+    SetNonConstant(v, vt::kString, 1);
+}
+
+int AllocateTemporary(int maxLength) {
+    g_temps.used += maxLength + 2;
+    g_temps.highWater = std::max(g_temps.highWater, g_temps.used);
+    int offset = -(g_unit.localData + g_temps.used);
+    EmitOpcode(Op::AddrLocal);
+    EmitWord(offset);
+    return offset;
+}
+
+int HoldSlot() {
+    constexpr int kSlotBytes = 4;
+    g_temps.used += kSlotBytes;
+    g_temps.highWater = std::max(g_temps.highWater, g_temps.used);
+    g_temps.held = g_temps.used;
+    return -(g_unit.localData + g_temps.used);
+}
+
+void StartStatementTemporaries() { g_temps.used = g_temps.held; }
+
+void ReleaseHeld(int held) {
+    g_temps.held = held;
+    g_temps.used = held;
+}
+
+}  // namespace quip

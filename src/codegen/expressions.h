@@ -1,0 +1,64 @@
+// The expression compiler: precedence climbing over the operator table,
+// with constant folding and type checks. Every operand is described by an
+// ExprValue while its code is emitted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "symbols/symbols.h"
+
+namespace quip {
+
+struct ExprValue {
+    int start = 0;              // code offset where the operand's code begins
+    ValueType type = vt::kNone;
+    bool pendingBoolean = false;  // the raw result of and/or, typed integer
+    bool constant = false;
+    int length = 0;             // string length (constant) or maximum; 4 for integers
+    std::int32_t value = 0;     // constant integer or character
+    std::string text;           // the compiler's copy of a constant string
+    bool assignment = false;    // the expression was an assignment (internal mode)
+    int file = 0;               // position of the operand's first token
+    int line = 0;
+    int column = 0;
+};
+
+// Temporary strings and held slots in the procedure frame.
+struct TemporaryState {
+    int used = 0;        // bytes of temporaries in use
+    int held = 0;        // bytes held by enclosing statements
+    int highWater = 0;   // the most ever in use; the frame reserves it
+    bool concatOpen = false;  // a concatenation temporary is open in this expression
+    bool inArguments = false; // built-in command arguments are being compiled
+    bool inAssignment = false;
+
+    void Reset();
+};
+
+extern TemporaryState g_temps;
+
+ValueType ParseExpression(ExprValue& value);
+ValueType NumericExpression(ExprValue& value);
+ValueType StringOrNumericExpression(ExprValue& value);
+std::int32_t ConstantExpression();
+// A numeric condition; an assignment there is reported.
+void Condition();
+ValueType StringExpression(ExprValue& value);
+int ConstantString(ExprValue& value);
+int StringLengthConstant();
+void CharacterExpression(ExprValue& value);
+void ParsePrimary(ExprValue& value);
+
+// Temporary space: the amount in use drops back to the held amount at the
+// start of every statement.
+int AllocateTemporary(int maxLength);
+int HoldSlot();
+void StartStatementTemporaries();
+void ReleaseHeld(int held);
+
+// Converts a character in the accumulator (or a constant one) into a
+// one-character string.
+void CharacterToString(ExprValue& value);
+
+}  // namespace quip

@@ -1,0 +1,266 @@
+#include "codegen/fixups.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "codegen/code_buffer.h"
+#include "decls/unit.h"
+#include "driver/diagnostics.h"
+#include "sideout/debug_info.h"
+#include "source/lexer.h"
+#include "symbols/symbols.h"
+
+namespace quip {
+
+FixupsState g_fixups;
+
+void FixupTable::Reset() { *this = FixupTable{}; }
+void FixupsState::Reset() { *this = FixupsState{}; }
+
+namespace {
+
+constexpr int kMaxJump = 32767;
+constexpr int kShortMin = -128;
+constexpr int kShortMax = 127;
+constexpr int kPlaceholder = 2;
+
+constexpr int kJump = OpByte(Op::Jump);
+constexpr int kJumpIfTrue = OpByte(Op::JumpIfTrue);
+constexpr int kJumpIfFalse = OpByte(Op::JumpIfFalse);
+constexpr int kShortDelta = OpByte(Op::JumpShort) - OpByte(Op::Jump);
+
+bool IsJumpKind(int kind) { return kind >= kJump && kind <= OpByte(Op::JumpIfFalseShort); }
+
+int Inverse(int kind) { return kind == kJumpIfTrue ? kJumpIfFalse : kJumpIfTrue; }
+
+void RangeError(const FixupRecord& r) {
+    Report("Range of loop or goto > 32k, please reduce size", r.column, r.line, r.file, kGeneralFatalCode);
+}
+
+void UndefinedFixup(const FixupRecord& r) {
+    ReportHere(FormatMessage("Undefined Fixup  Origin: %d   Destination: %d", {r.origin, r.destination}), 225);
+}
+
+// Range and order checks of the end pass; false after an error.
+bool CheckRecords(const FixupTable& table) {
+    for (const FixupRecord& r : table.records) {
+        if (r.active && r.origin != kNoOrigin && IsJumpKind(r.kind) && std::abs(r.destination - r.origin) > kMaxJump) {
+            RangeError(r);
+            return false;
+        }
+    }
+    int previous = -1;
+    for (const FixupRecord& r : table.records) {
+        if (!r.active || r.origin == kNoOrigin) continue;
+        if (r.origin < previous || r.destination < 0) {
+            UndefinedFixup(r);
+            return false;
+        }
+        previous = r.origin;
+    }
+    return true;
+}
+
+// Makes every jump that reaches a short distance a two-byte jump; every
+// offset behind it moves down by one. Later records see the moved offsets.
+void ShortenJumps() {
+    for (FixupRecord& r : g_fixups.local.records) {
+        if (!r.active || r.origin == kNoOrigin) continue;
+        int distance = r.destination - r.origin;
+        if (distance < kShortMin || distance > kShortMax) continue;
+        if (r.kind < kJump || r.kind > kJumpIfFalse) {
+            ReportHere("Invalid jump", 348);
+            return;
+        }
+        int origin = r.origin;
+        ShiftFixups(-1, origin, g_fixups.local);
+        ShiftFixups(-1, origin, g_fixups.global);
+        ShiftLineEntries(-1, origin);
+        r.kind += kShortDelta;
+    }
+}
+
+void MoveCode(int from, int to, int length) {
+    if (length > 0 && from != to) {
+        std::memmove(g_code.bytes.get() + to, g_code.bytes.get() + from, static_cast<std::size_t>(length));
+    }
+}
+
+// Writes the displacements, compacting the block behind each short jump.
+void PatchLocal(int start, int length) {
+    int removed = 0;
+    int copyPoint = start;  // old offset of the first byte not yet moved
+    for (const FixupRecord& r : g_fixups.local.records) {
+        if (!r.active || r.origin == kNoOrigin) continue;
+        int oldOrigin = r.origin + removed;
+        int displacement = r.destination - r.origin;
+        if (r.kind > kJumpIfFalse) {
+            MoveCode(copyPoint, copyPoint - removed, oldOrigin + 1 - copyPoint);
+            PatchByte(r.origin - 1, r.kind);
+            PatchByte(r.origin, displacement);
+            copyPoint = oldOrigin + 2;
+            ++removed;
+        } else {
+            if (displacement > kMaxJump) ReportHere("Jump exceeds 32767", 349);
+            PatchWord(oldOrigin, displacement);
+        }
+    }
+    int end = start + length;
+    MoveCode(copyPoint, copyPoint - removed, end - copyPoint);
+    SetPc(end - removed);
+}
+
+void PatchGlobal() {
+    for (const FixupRecord& r : g_fixups.global.records) {
+        if (!r.active || r.origin == kNoOrigin) continue;
+        if (r.origin >= g_code.pc) {
+            UndefinedFixup(r);
+            return;
+        }
+        PatchWord(r.origin, r.destination);
+    }
+}
+
+}  // namespace
+
+int NewChain(FixupTable& table) {
+    --table.chainCounter;
+    if (table.chainCounter >= 0) ReportHere("Fixup table overflow", 337);
+    return table.chainCounter;
+}
+
+int AddFixup(int destination, int origin, int kind, FixupTable& table) {
+    if (destination == kNewChain) destination = NewChain(table);
+    if (table.records.size() == table.records.capacity()) table.records.reserve(table.records.size() + kFixupGrowth);
+    const Token& t = g_lexer.token;
+    table.records.push_back(FixupRecord{true, kind, origin, destination, t.file, t.line, t.column});
+    return destination;
+}
+
+void ResolveChain(int offset, int identifier, FixupTable& table) {
+    for (FixupRecord& r : table.records) {
+        if (r.active && r.destination == identifier) r.destination = offset;
+    }
+}
+
+void ResolveHere(int identifier) { ResolveChain(g_code.pc, identifier, CurrentFixupTable()); }
+
+bool IsTargeted(int offset) {
+    for (const FixupRecord& r : g_fixups.local.records) {
+        if (r.active && r.destination == offset) return true;
+    }
+    return false;
+}
+
+void ShiftFixups(int delta, int after, FixupTable& table) {
+    for (FixupRecord& r : table.records) {
+        if (!r.active) continue;
+        if (r.origin > after) r.origin += delta;
+        if (r.destination > after) r.destination += delta;
+    }
+}
+
+void DiscardFixups(int low, int high) {
+    for (FixupTable* table : {&g_fixups.local, &g_fixups.global}) {
+        for (FixupRecord& r : table->records) {
+            if (r.origin > low && r.origin < high) r.active = false;
+        }
+    }
+}
+
+FixupTable& CurrentFixupTable() {
+    return g_unit.context == Context::TopLevel ? g_fixups.global : g_fixups.local;
+}
+
+void DropLastFixup() {
+    FixupTable& table = CurrentFixupTable();
+    if (table.records.empty()) {
+        Fatal("Fixup error");
+        return;
+    }
+    table.records.pop_back();
+}
+
+int EmitJump(bool conditional, int target, int kind) {
+    if (target > 0 && std::abs(target - g_code.pc) > kMaxJump) {
+        Fatal("Range of loop or goto > 32k, please reduce size");
+    }
+    FixupTable& table = CurrentFixupTable();
+    if (g_fixups.valueContext) {
+        EmitRawOpcode(kind);
+        int d = AddFixup(target, g_code.pc, kind, table);
+        EmitWord(kPlaceholder);
+        return d;
+    }
+    int start = g_code.pc;
+    // A logical NOT before a conditional jump is dropped and the jump
+    // inverted; not when another jump lands between the two, since that
+    // jump's value would then be tested the wrong way round.
+    if (conditional && kind != kJump && LastOpcode() == OpByte(Op::LogicalNot) && !IsTargeted(start)) {
+        RemoveLastInstruction();
+        kind = Inverse(kind);
+        if (target > 0 && target >= g_code.pc) --target;
+    }
+    EmitRawOpcode(kind);
+    int destination = AddFixup(target, g_code.pc, kind, table);
+    EmitWord(kPlaceholder);
+    // A jump to this jump goes straight to its target; a jump taken on the
+    // opposite condition can never take this one, so it lands behind it.
+    for (FixupRecord& r : g_fixups.local.records) {
+        if (!r.active || r.destination != start || r.origin == kNoOrigin) continue;
+        if (r.kind == kind || kind == kJump) {
+            r.destination = destination;
+        } else if (r.kind == Inverse(kind)) {
+            r.destination = g_code.pc;
+        }
+    }
+    return destination;
+}
+
+void DefineLabel(const Token& name) {
+    Symbol* label = LookupLabel(name.text);
+    if (label == nullptr) {
+        label = DeclareSymbol(nullptr, name.column, name.line, name.file, 0, g_symbols.local, name.text);
+        label->kind = SymbolKind::Label;
+        label->type = vt::kNone;
+        label->flags = sf::kDefinition;
+        label->address = AddFixup(g_code.pc, kNoOrigin, OpByte(Op::FixupRecord), g_fixups.local);
+    } else if (!label->Has(sf::kDefined)) {
+        ResolveChain(g_code.pc, label->address, g_fixups.local);
+        label->address = g_code.pc;
+        label->flags |= sf::kDefinition;
+    } else {
+        Report(FormatMessage("duplicate label '%s'", {name.text}), name.column, name.line, name.file, 214);
+    }
+    ClearLastOpcode();
+}
+
+void GotoLabel(int kind) {
+    Symbol* label = LookupLabel(g_lexer.token.text);
+    if (label == nullptr) {
+        label = DeclareCurrentToken(nullptr, 0);
+        label->kind = SymbolKind::Label;
+        label->type = vt::kNone;
+        label->flags = sf::kUsed;
+        label->address = EmitJump(false, kNewChain, kind);
+    } else {
+        EmitJump(false, label->address, kind);
+    }
+    GetNextToken();
+}
+
+void FinishFixups(bool global) {
+    if (g_diag.errorCount > 0) return;
+    FixupTable& table = global ? g_fixups.global : g_fixups.local;
+    if (!CheckRecords(table)) return;
+    if (global) {
+        PatchGlobal();
+        return;
+    }
+    int start = g_unit.blockStart;
+    int length = g_code.pc - start;
+    ShortenJumps();
+    PatchLocal(start, length);
+}
+
+}  // namespace quip

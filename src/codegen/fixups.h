@@ -1,0 +1,71 @@
+// Forward references: jumps, labels and references to definitions not yet
+// compiled are fixup records, chained under negative chain identifiers and
+// patched when their targets are known.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace quip {
+
+inline constexpr int kNewChain = -1;
+inline constexpr int kNoOrigin = -1;
+inline constexpr int kFirstChain = -3;
+inline constexpr int kFixupGrowth = 64;
+
+struct FixupRecord {
+    bool active = true;
+    int kind = 0;         // jump opcode, short jump opcode, or 148 for labels and references
+    int origin = kNoOrigin;  // offset of the 16-bit operand to patch
+    int destination = 0;  // code offset, or a chain identifier (below -3)
+    int file = 0;
+    int line = 0;
+    int column = 0;
+};
+
+struct FixupTable {
+    std::vector<FixupRecord> records;
+    int chainCounter = kFirstChain;
+
+    void Reset();
+};
+
+struct FixupsState {
+    FixupTable local;   // the block being compiled
+    FixupTable global;  // references to definitions; jumps at the top level
+    bool valueContext = false;  // jumps are emitted plainly, without peepholes
+
+    void Reset();
+};
+
+extern FixupsState g_fixups;
+
+inline bool IsChain(int destination) { return destination < kFirstChain; }
+
+int NewChain(FixupTable& table);
+int AddFixup(int destination, int origin, int kind, FixupTable& table);
+void ResolveChain(int offset, int identifier, FixupTable& table);
+bool IsTargeted(int offset);
+void ShiftFixups(int delta, int after, FixupTable& table);
+void DiscardFixups(int low, int high);
+void DropLastFixup();
+
+// The table of the current declaration context.
+FixupTable& CurrentFixupTable();
+
+// Emits a jump of `kind` (206, 207 or 208) to `target`: a code offset, a
+// chain identifier, or kNewChain. Returns the destination.
+int EmitJump(bool conditional, int target, int kind);
+// Resolves a chain to the current code offset.
+void ResolveHere(int identifier);
+
+struct Token;
+
+// Defines the label named by `name` (a token, for its text and position).
+void DefineLabel(const Token& name);
+void GotoLabel(int kind);
+
+// The end pass of a block (local) or of the compilation (global).
+void FinishFixups(bool global);
+
+}  // namespace quip

@@ -1,0 +1,538 @@
+#include "codegen/statements.h"
+
+#include "codegen/code_buffer.h"
+#include "codegen/expressions.h"
+#include "codegen/fixups.h"
+#include "decls/calls.h"
+#include "decls/unit.h"
+#include "decls/variables.h"
+#include "driver/diagnostics.h"
+#include "sideout/debug_info.h"
+#include "source/lexer.h"
+#include "source/preprocessor.h"
+#include "source/source.h"
+
+namespace quip {
+
+StatementState g_statements;
+
+void StatementState::Reset() { *this = StatementState{}; }
+
+namespace {
+
+constexpr int kJump = OpByte(Op::Jump);
+constexpr int kJumpIfTrue = OpByte(Op::JumpIfTrue);
+constexpr int kJumpIfFalse = OpByte(Op::JumpIfFalse);
+
+LoopState& Loop() { return g_statements.loop; }
+
+bool IsKeyToken(TokenKind k) {
+    return k == TokenKind::Less || k == TokenKind::LessEqual || k == TokenKind::KeyNameToken;
+}
+
+// Whether the current token ends a statement list in this context.
+bool EndsStatementList() {
+    switch (g_lexer.token.kind) {
+    case TokenKind::Else:
+    case TokenKind::ElseIf:
+    case TokenKind::When:
+    case TokenKind::Otherwise:
+    case TokenKind::EndIf:
+    case TokenKind::EndWhile:
+    case TokenKind::EndLoop:
+    case TokenKind::EndFor:
+    case TokenKind::EndDo:
+    case TokenKind::EndCase:
+    case TokenKind::Until:
+    case TokenKind::CloseParen:
+    case TokenKind::Dll:
+    case TokenKind::Binary:
+    case TokenKind::EndOfFile: return true;
+    case TokenKind::End:
+        return g_unit.context == Context::ProcBody || g_unit.context == Context::KeyAssignment ||
+               g_unit.context == Context::CommandMap;
+    case TokenKind::OpenBracket: return g_unit.context == Context::CommandMap;
+    case TokenKind::Menu:
+    case TokenKind::MenuBar:
+    case TokenKind::Proc:
+    case TokenKind::Config:
+    case TokenKind::KeyDef:
+    case TokenKind::Public:
+    case TokenKind::Protected:
+    case TokenKind::Forward:
+    case TokenKind::String:
+    case TokenKind::Integer:
+    case TokenKind::Constant:
+    case TokenKind::DataDef:
+    case TokenKind::HelpDef: return g_unit.context == Context::KeyAssignment;
+    default: return g_unit.context == Context::KeyAssignment && IsKeyToken(g_lexer.token.kind);
+    }
+}
+
+// Opens a loop: the enclosing bookkeeping is returned for RestoreLoop.
+LoopState EnterLoop(int continueTarget) {
+    LoopState saved = Loop();
+    Loop().inLoop = true;
+    Loop().continueTarget = continueTarget;
+    Loop().breakChain = kNewChain;
+    return saved;
+}
+
+void LeaveLoop(const LoopState& saved, bool keepExitSeen) {
+    if (Loop().breakChain != kNewChain) ResolveHere(Loop().breakChain);
+    bool exitSeen = Loop().exitSeen;
+    Loop() = saved;
+    if (keepExitSeen) Loop().exitSeen = exitSeen;
+}
+
+// A word that is not a keyword, such as "times" or "to".
+bool IsWord(std::string_view word) {
+    return g_lexer.token.kind == TokenKind::Identifier && EqualsIgnoringCase(g_lexer.token.text, word);
+}
+
+Symbol SlotSymbol(int offset) {
+    Symbol slot;
+    slot.address = offset;
+    return slot;
+}
+
+void StoreSlot(int offset) { EmitStoreVariable(SlotSymbol(offset)); }
+void LoadSlot(int offset) { EmitLoadVariable(SlotSymbol(offset)); }
+
+// if c ... [elseif c ...]* [else ...] endif
+void IfStatement(bool nested) {
+    GetNextToken();
+    Condition();
+    int falseChain = EmitJump(true, kNewChain, kJumpIfFalse);
+    CompileStatements();
+    if (g_lexer.token.kind == TokenKind::Else) {
+        GetNextToken();
+        int endChain = EmitJump(false, kNewChain, kJump);
+        ResolveHere(falseChain);
+        CompileStatements();
+        ResolveHere(endChain);
+    } else if (g_lexer.token.kind == TokenKind::ElseIf) {
+        int endChain = EmitJump(false, kNewChain, kJump);
+        ResolveHere(falseChain);
+        IfStatement(true);
+        ResolveHere(endChain);
+    } else {
+        ResolveHere(falseChain);
+    }
+    if (!nested) ExpectKeyword(TokenKind::EndIf);
+}
+
+// while c ... endwhile
+void WhileStatement() {
+    int head = g_code.pc;
+    AddFixup(head, kNoOrigin, OpByte(Op::FixupRecord), g_fixups.local);
+    LoopState saved = EnterLoop(head);
+    GetNextToken();
+    Condition();
+    int exitChain = EmitJump(true, kNewChain, kJumpIfFalse);
+    CompileStatements();
+    ExpectKeyword(TokenKind::EndWhile);
+    EmitJump(false, head, kJump);
+    ResolveHere(exitChain);
+    LeaveLoop(saved, true);
+}
+
+// repeat ... until c. A continue goes to the test.
+void RepeatStatement() {
+    int head = g_code.pc;
+    DebugLineEntry(head, g_lexer.token.line);
+    AddFixup(head, kNoOrigin, kJumpIfFalse, g_fixups.local);
+    LoopState saved = EnterLoop(kNewChain);
+    GetNextToken();
+    CompileStatements();
+    DebugLineEntry(g_code.pc, g_lexer.token.line);
+    ExpectKeyword(TokenKind::Until);
+    if (Loop().continueTarget != kNewChain) ResolveHere(Loop().continueTarget);
+    Condition();
+    EmitJump(true, head, kJumpIfFalse);
+    LeaveLoop(saved, true);
+}
+
+// loop ... endloop: a body that can never leave draws a note.
+void LoopStatement() {
+    const Token position = g_lexer.token;
+    int head = g_code.pc;
+    DebugLineEntry(head, position.line);
+    LoopState saved = EnterLoop(head);
+    GetNextToken();
+    Loop().exitSeen = false;
+    CompileStatements();
+    if (!Loop().exitSeen) Report("Possibly infinite loop", position.column, position.line, position.file, 3);
+    ExpectKeyword(TokenKind::EndLoop);
+    EmitJump(false, head, kJump);
+    LeaveLoop(saved, false);
+}
+
+// do n times ... enddo. A continue goes to the count.
+void DoStatement() {
+    GetNextToken();
+    int savedHeld = g_temps.held;
+    int counter = HoldSlot();
+    ExprValue count;
+    NumericExpression(count);
+    StoreSlot(counter);
+    if (IsWord("times")) {
+        GetNextToken();
+    } else {
+        ExpectedError("'times'");
+    }
+    int skipChain = 0;
+    if (!(count.constant && count.value >= 1)) {
+        PushAccumulator();
+        EmitLoadInteger(0);
+        EmitOpcode(Op::Exchange);
+        EmitOpcode(Op::Less);
+        skipChain = EmitJump(false, kNewChain, kJumpIfFalse);
+    }
+    int head = g_code.pc;
+    LoopState saved = EnterLoop(kNewChain);
+    CompileStatements();
+    ExpectKeyword(TokenKind::EndDo);
+    if (Loop().continueTarget != kNewChain) ResolveHere(Loop().continueTarget);
+    LoadSlot(counter);
+    EmitOpcode(Op::Decrement);
+    StoreSlot(counter);
+    EmitJump(false, head, kJumpIfTrue);
+    if (skipChain != 0) ResolveHere(skipChain);
+    LeaveLoop(saved, true);
+    ReleaseHeld(savedHeld);
+}
+
+void LoadLoopVariable(const Symbol& v) {
+    EmitLoadVariable(v);
+    if ((v.type & vt::kIndirect) != 0) EmitOpcode(Op::LoadIndirect);
+}
+
+// for v = a to|downto b [by s] ... endfor. A continue goes to the step.
+void ForStatement() {
+    GetNextToken();
+    bool savedMark = g_symbols.markUsed;
+    g_symbols.markUsed = false;
+    Symbol* v = LookupWithMembers(true);
+    g_symbols.markUsed = savedMark;
+    const Token name = g_lexer.token;
+    if (v == nullptr || v->kind != SymbolKind::Data) {
+        ReportHere(FormatMessage("Variable '%s' not found", {name.text}), 318);
+        return;
+    }
+    if (v->Has(sf::kConstant)) ReportHere("Constant identifier not allowed", 210);
+    GetNextToken();
+    Assign(false, *v, name);
+    v->flags |= sf::kUsed;
+    bool down = IsWord("downto");
+    if (!down && !IsWord("to")) ExpectedError("'to' or 'downto'");
+    GetNextToken();
+    int savedHeld = g_temps.held;
+    int limit = HoldSlot();
+    ExprValue limitValue;
+    NumericExpression(limitValue);
+    StoreSlot(limit);
+    int step = 0;
+    bool hasStep = false;
+    if (g_lexer.token.kind == TokenKind::By) {
+        GetNextToken();
+        ExprValue stepValue;
+        NumericExpression(stepValue);
+        step = HoldSlot();
+        StoreSlot(step);
+        hasStep = true;
+    }
+    LoadLoopVariable(*v);
+    int head = g_code.pc;
+    LoopState saved = EnterLoop(kNewChain);
+    PushAccumulator();
+    LoadSlot(limit);
+    if (!down) EmitOpcode(Op::Exchange);
+    EmitOpcode(Op::Less);
+    int exitChain = EmitJump(false, kNewChain, kJumpIfTrue);
+    CompileStatements();
+    ExpectKeyword(TokenKind::EndFor);
+    if (Loop().continueTarget != kNewChain) ResolveHere(Loop().continueTarget);
+    bool byReference = (v->type & vt::kByReference) != 0;
+    if (byReference) {
+        EmitLoadVariable(*v);
+        PushAccumulator();
+    }
+    LoadLoopVariable(*v);
+    if (hasStep) {
+        PushAccumulator();
+        LoadSlot(step);
+        EmitOpcode(down ? Op::Sub : Op::Add);
+    } else {
+        EmitOpcode(down ? Op::Decrement : Op::Increment);
+    }
+    if (byReference) {
+        EmitOpcode(Op::StoreIndirect);
+    } else {
+        EmitStoreVariable(*v);
+    }
+    EmitJump(false, head, kJump);
+    ResolveHere(exitChain);
+    LeaveLoop(saved, true);
+    ReleaseHeld(savedHeld);
+}
+
+// Compares the value on the stack with the accumulator for a case label.
+void CaseCompare(ValueType stackType, ExprValue& accValue, TokenKind op) {
+    ExprValue item = accValue;
+    if (IsNumeric(stackType)) {
+        EmitOpcode(op == TokenKind::Less ? Op::Less : Op::Equal);
+        return;
+    }
+    bool stackChar = stackType == vt::kCharacter;
+    bool accChar = item.type == vt::kCharacter;
+    if (stackChar && accChar) {
+        EmitOpcode(op == TokenKind::Less ? Op::Less : Op::Equal);
+        return;
+    }
+    if (accChar) CharacterToString(item);
+    if (stackChar) {
+        EmitOpcode(Op::Exchange);
+        PushAccumulator();
+        AllocateTemporary(1);
+        EmitOpcode(Op::Exchange);
+        EmitOpcode(Op::StrCopyChar);
+        EmitByte(1);
+        EmitOpcode(Op::Exchange);
+    }
+    EmitOpcode(op == TokenKind::Less ? Op::StrLess : Op::StrEqual);
+}
+
+void CheckLabelClass(const ExprValue& selector, const ExprValue& label) {
+    if (ClassOf(selector.type) != ClassOf(label.type)) TypeMismatchAt(label.column, label.line, label.file);
+}
+
+// One "when" list; returns the chain of the jumps to the next "when".
+int CaseLabels(const ExprValue& selector) {
+    int bodyChain = kNewChain;
+    int nextWhen = kNewChain;
+    int nextLabel = kNewChain;
+    while (true) {
+        GetNextToken();
+        if (nextLabel != kNewChain) {
+            ResolveHere(nextLabel);
+            nextLabel = kNewChain;
+        }
+        EmitOpcode(Op::Dup);
+        ExprValue label;
+        ParseExpression(label);
+        CheckLabelClass(selector, label);
+        if (g_lexer.token.kind == TokenKind::DotDot) {
+            CaseCompare(selector.type, label, TokenKind::Less);
+            EmitOpcode(Op::LogicalNot);
+            nextLabel = EmitJump(true, kNewChain, kJumpIfFalse);
+            EmitOpcode(Op::Dup);
+            GetNextToken();
+            ExprValue high;
+            ParseExpression(high);
+            CheckLabelClass(selector, high);
+            EmitOpcode(Op::Exchange);
+            ExprValue selectorInAcc = selector;
+            CaseCompare(high.type, selectorInAcc, TokenKind::Less);
+            if (g_lexer.token.kind != TokenKind::Comma) {
+                EmitOpcode(Op::LogicalNot);
+                nextWhen = EmitJump(true, nextWhen, kJumpIfFalse);
+                if (nextLabel != kNewChain) {
+                    // The low bound's failure goes to the next "when" as well.
+                    for (FixupRecord& r : g_fixups.local.records) {
+                        if (r.active && r.destination == nextLabel) r.destination = nextWhen;
+                    }
+                }
+                break;
+            }
+            bodyChain = EmitJump(true, bodyChain, kJumpIfFalse);
+        } else {
+            CaseCompare(selector.type, label, TokenKind::EqualEqual);
+            if (g_lexer.token.kind != TokenKind::Comma) {
+                nextWhen = EmitJump(true, nextWhen, kJumpIfFalse);
+                break;
+            }
+            EmitOpcode(Op::LogicalNot);
+            bodyChain = EmitJump(true, bodyChain, kJumpIfFalse);
+        }
+    }
+    if (bodyChain != kNewChain) ResolveHere(bodyChain);
+    return nextWhen;
+}
+
+// case e when l1 [, l2 ...] ... [otherwise ...] endcase
+void CaseStatement() {
+    GetNextToken();
+    int savedHeld = g_temps.held;
+    ExprValue selector;
+    ParseExpression(selector);
+    g_temps.held = g_temps.used;
+    PushAccumulator();
+    int endChain = kNewChain;
+    while (g_lexer.token.kind == TokenKind::When) {
+        DebugLineEntry(g_code.pc, g_lexer.token.line);
+        int nextWhen = CaseLabels(selector);
+        EmitOpcode(Op::Drop);
+        CompileStatements();
+        endChain = EmitJump(false, endChain, kJump);
+        ResolveHere(nextWhen);
+    }
+    EmitOpcode(Op::Drop);
+    if (g_lexer.token.kind == TokenKind::Otherwise) {
+        DebugLineEntry(g_code.pc, g_lexer.token.line);
+        GetNextToken();
+        CompileStatements();
+    }
+    ExpectKeyword(TokenKind::EndCase);
+    if (endChain != kNewChain) ResolveHere(endChain);
+    ReleaseHeld(savedHeld);
+}
+
+void GotoStatement() {
+    GetNextToken();
+    if (g_lexer.token.kind != TokenKind::Identifier) {
+        ExpectIdentifier("label");
+        return;
+    }
+    GotoLabel(kJump);
+    Loop().exitSeen = true;
+}
+
+void BreakStatement() {
+    if (!Loop().inLoop) {
+        ReportHere("'Break' statement only allowed in loops", 208);
+    } else {
+        Loop().breakChain = EmitJump(false, Loop().breakChain, kJump);
+    }
+    GetNextToken();
+    Loop().exitSeen = true;
+}
+
+void ContinueStatement() {
+    if (!Loop().inLoop) {
+        ReportHere("'Break' statement only allowed in loops", 208);
+    } else {
+        int target = EmitJump(false, Loop().continueTarget, kJump);
+        if (Loop().continueTarget == kNewChain) Loop().continueTarget = target;
+    }
+    GetNextToken();
+}
+
+// return(...): the parentheses are always written.
+void ReturnStatement() {
+    g_fixups.valueContext = true;
+    GetNextToken();
+    ExpectOpenParen();
+    ValueType type = g_unit.procedure != nullptr ? g_unit.procedure->type : vt::kNone;
+    if (g_unit.context == Context::KeyAssignment || g_unit.context == Context::CommandMap) type = vt::kInteger;
+    ExprValue v;
+    if (type == vt::kInteger) {
+        NumericExpression(v);
+    } else if (type == vt::kString) {
+        StringExpression(v);
+        CharacterToString(v);
+    }
+    if (g_source.internalMode && g_lexer.token.kind == TokenKind::Comma) {
+        GetNextToken();
+        PushAccumulator();
+        CompileStatements();
+        EmitOpcode(Op::Drop);
+    }
+    ExpectCloseParen();
+    g_fixups.valueContext = false;
+    EmitOpcode(Op::Return);
+    Loop().exitSeen = true;
+    ++g_unit.returnCount;
+}
+
+void HaltStatement() {
+    GetNextToken();
+    EmitOpcode(Op::Halt);
+    Loop().exitSeen = true;
+}
+
+void IdentifierStatement() {
+    bool savedMark = g_symbols.markUsed;
+    g_symbols.markUsed = false;
+    Symbol* s = LookupWithMembers(true);
+    g_symbols.markUsed = savedMark;
+    const Token name = g_lexer.token;
+    if (s == nullptr) {
+        if (FindCommand(name.text) != nullptr) {
+            ReportHere(FormatMessage("Unknown operand '%s'", {name.text}), 204);
+            GetNextToken();
+            return;
+        }
+        GetNextToken();
+        if (g_lexer.token.kind == TokenKind::Colon) {
+            DefineLabel(name);
+            GetNextToken();
+            return;
+        }
+        UndefinedSymbolAt(name.column, name.line, name.file, name.text);
+        return;
+    }
+    switch (s->kind) {
+    case SymbolKind::Label:
+        DefineLabel(name);
+        GetNextToken();
+        ExpectPunctuation(TokenKind::Colon);
+        return;
+    case SymbolKind::Procedure:
+    case SymbolKind::Menu:
+        s->flags |= sf::kUsed;
+        CompileProcedureCall(*s);
+        return;
+    case SymbolKind::Data:
+        if (s->Has(sf::kConstant)) ReportHere("Constant identifier not allowed", 210);
+        if ((s->type & vt::kByReference) != 0) s->flags |= sf::kUsed;
+        GetNextToken();
+        Assign(true, *s, name);
+        return;
+    default:
+        ReportHere(FormatMessage("Invalid use of identifier '%s'", {name.text}), 328);
+        GetNextToken();
+        return;
+    }
+}
+
+void CompileStatement() {
+    switch (g_lexer.token.kind) {
+    case TokenKind::Identifier: IdentifierStatement(); return;
+    case TokenKind::If: IfStatement(false); return;
+    case TokenKind::While: WhileStatement(); return;
+    case TokenKind::Repeat: RepeatStatement(); return;
+    case TokenKind::Loop: LoopStatement(); return;
+    case TokenKind::For: ForStatement(); return;
+    case TokenKind::Do: DoStatement(); return;
+    case TokenKind::Case: CaseStatement(); return;
+    case TokenKind::Goto: GotoStatement(); return;
+    case TokenKind::Break: BreakStatement(); return;
+    case TokenKind::Continue: ContinueStatement(); return;
+    case TokenKind::Return: ReturnStatement(); return;
+    case TokenKind::Halt: HaltStatement(); return;
+    case TokenKind::Iif: {
+        ExprValue v;
+        ParseExpression(v);
+        return;
+    }
+    case TokenKind::Hash: HandleDirective(); return;
+    default:
+        SyntaxError();
+        GetNextToken();
+        return;
+    }
+}
+
+}  // namespace
+
+void CompileStatements() {
+    while (!EndsStatementList()) {
+        StartStatementTemporaries();
+        TokenKind kind = g_lexer.token.kind;
+        if (kind != TokenKind::Loop && kind != TokenKind::Repeat) DebugLineEntry(g_code.pc, g_lexer.token.line);
+        CompileStatement();
+    }
+}
+
+}  // namespace quip

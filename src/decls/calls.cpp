@@ -1,0 +1,173 @@
+#include "decls/calls.h"
+
+#include "codegen/code_buffer.h"
+#include "codegen/expressions.h"
+#include "driver/diagnostics.h"
+#include "source/lexer.h"
+
+namespace quip {
+
+namespace {
+
+// Push modes of arguments.
+constexpr std::uint32_t kModeAccumulator = 1;
+constexpr std::uint32_t kModeByte = 2;
+constexpr std::uint32_t kModeWord = 3;
+constexpr std::uint32_t kModeLong = 4;
+constexpr std::uint32_t kModeStrVal = 5;
+constexpr std::uint32_t kModeStrPtr = 11;
+constexpr std::uint32_t kModeVarString = 16;
+constexpr std::uint32_t kModeMayBeEmpty = 0x8000;
+
+constexpr std::uint32_t kReferenceMask = 0x7000;
+
+struct ReferenceKind {
+    ValueType family;
+    SymbolKind kind;
+    std::string_view what;
+};
+
+constexpr ReferenceKind kReferenceKinds[] = {
+    {vt::kKeyDefRef, SymbolKind::KeyDef, "KeyDef"},
+    {vt::kCmdMapRef, SymbolKind::CmdMap, "CmdMap"},
+    {vt::kMenuRef, SymbolKind::Menu, "Menu"},
+    {vt::kDataDefRef, SymbolKind::DataDef, "Data"},
+    {vt::kHelpDefRef, SymbolKind::HelpDef, "Help"},
+};
+
+// Passes a variable by address: the address it holds when it is indirect,
+// its own address otherwise.
+Symbol* VariableReference(ValueType wanted) {
+    Symbol* s = LookupWithMembers(true);
+    if (s == nullptr || s->kind != SymbolKind::Data || s->Has(sf::kConstant) ||
+        ClassOf(s->type) != ClassOf(wanted)) {
+        ExpectedError("variable");
+        return s;
+    }
+    if (IsNumeric(s->type)) s->flags |= sf::kDefinition;
+    if ((s->type & vt::kIndirect) != 0) {
+        EmitLoadVariable(*s);
+    } else {
+        EmitAddressOf(*s);
+    }
+    GetNextToken();
+    return s;
+}
+
+void DefinitionReference(ValueType type) {
+    const ReferenceKind* ref = nullptr;
+    for (const ReferenceKind& r : kReferenceKinds) {
+        if ((type & kReferenceMask) == r.family) ref = &r;
+    }
+    Symbol* s = ExpectTypeName(ref->what, ref->kind);
+    if (s == nullptr) return;
+    if ((s->type & vt::kIndirect) != 0 && s->kind == SymbolKind::Data) {
+        EmitLoadVariable(*s);
+    } else {
+        EmitOpcode(Op::LoadSWord);
+        EmitDefinitionReference(*s);
+    }
+    GetNextToken();
+}
+
+const Symbol* CompileArgument(ValueType type) {
+    ExprValue v;
+    switch (type) {
+    case vt::kInteger: NumericExpression(v); return nullptr;
+    case vt::kString:
+    case vt::kStringParam:
+        StringExpression(v);
+        CharacterToString(v);
+        return nullptr;
+    case vt::kVarInteger:
+    case vt::kVarString: return VariableReference(type);
+    default:
+        if ((type & kReferenceMask) != 0) {
+            DefinitionReference(type);
+            return nullptr;
+        }
+        SyntaxError();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void PushByMode(std::uint32_t mode, const Symbol* variable) {
+    switch (mode & ~kModeMayBeEmpty) {
+    case kModeAccumulator: return;
+    case kModeByte: EmitOpcode(Op::PushByte); return;
+    case kModeWord: EmitOpcode(Op::PushInt); return;
+    case kModeLong: EmitOpcode(Op::PushLong); return;
+    case kModeStrVal: EmitOpcode(Op::PushStrVal); return;
+    case kModeStrPtr:
+        EmitOpcode(Op::Increment);
+        EmitOpcode(Op::Increment);
+        EmitOpcode(Op::PushLong);
+        return;
+    case kModeVarString:
+        PushAccumulator();
+        if (variable != nullptr && variable->type == vt::kVarString) {
+            EmitLoadLengthSlot(*variable);
+        } else {
+            EmitLoadInteger(variable != nullptr ? variable->size : 255);
+        }
+        PushAccumulator();
+        return;
+    case 7:
+    case 8:
+    case 14:
+    case 15: PushAccumulator(); return;
+    default: SyntaxError(); return;
+    }
+}
+
+void CompileArguments(std::string_view, int, std::span<const ParamPair> params) {
+    bool first = true;
+    for (const ParamPair& p : params) {
+        if (!first) ExpectComma();
+        first = false;
+        const Symbol* variable = CompileArgument(p.type);
+        PushByMode(p.mode, variable);
+    }
+}
+
+ValueType CompileProcedureCall(Symbol& s) {
+    GetNextToken();
+    ExpectOpenParen();
+    if (s.type == vt::kString) {
+        AllocateTemporary(255);
+        PushAccumulator();
+    }
+    if (s.kind == SymbolKind::Procedure) {
+        if (s.Has(sf::kExternal)) {
+            EmitOpcode(Op::BeginExternal);
+            CompileArguments(s.name, 0, s.params);
+            EmitOpcode(Op::CallExternal);
+        } else {
+            CompileArguments(s.name, 0, s.params);
+            EmitOpcode(Op::Call);
+        }
+        EmitDefinitionReference(s);
+    } else if (s.kind == SymbolKind::Menu) {
+        if (g_lexer.token.kind == TokenKind::CloseParen) {
+            EmitOpcode(Op::CallMenu);
+        } else {
+            ExprValue v;
+            StringExpression(v);
+            CharacterToString(v);
+            EmitOpcode(Op::CallMenuWithArg);
+        }
+        EmitDefinitionReference(s);
+    } else {
+        ReportHere(FormatMessage("Procedure or Menu '%s' not found", {s.name}), 343);
+    }
+    ExpectCloseParen();
+    if (s.type == vt::kString) {
+        EmitOpcode(Op::StrCopy);
+        EmitByte(255);
+    }
+    return s.type;
+}
+
+}  // namespace quip

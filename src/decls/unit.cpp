@@ -1,0 +1,378 @@
+#include "decls/unit.h"
+
+#include <array>
+#include <cstring>
+
+#include "codegen/code_buffer.h"
+#include "codegen/expressions.h"
+#include "codegen/fixups.h"
+#include "codegen/statements.h"
+#include "decls/variables.h"
+#include "driver/console.h"
+#include "driver/diagnostics.h"
+#include "driver/driver.h"
+#include "platform/platform.h"
+#include "sideout/debug_info.h"
+#include "source/lexer.h"
+#include "source/preprocessor.h"
+#include "source/source.h"
+#include "symbols/usage.h"
+
+namespace quip {
+
+UnitState g_unit;
+
+void UnitState::Reset() { *this = UnitState{}; }
+
+namespace {
+
+constexpr int kFrameInstructionBytes = 3;
+constexpr int kParamSlotBytes = 4;
+
+// Parameter modes of ordinary procedures and of procedures inside dll and
+// binary blocks.
+struct ParamDefaults {
+    ValueType type;
+    std::uint32_t ordinaryMode;
+    std::uint32_t externalMode;
+};
+
+//                                                  type                  ordinary  external
+constexpr std::array<ParamDefaults, 8> kParamDefaults = {{
+    {vt::kInteger,                           7,  4},
+    {vt::kStringParam,                      15,  4},
+    {vt::kVarInteger,                       14,  4},
+    {vt::kVarString,                        16, 12},
+    {vt::kKeyDefRef | vt::kIndirect,         7,  7},
+    {vt::kCmdMapRef | vt::kIndirect,         7,  7},
+    {vt::kDataDefRef | vt::kIndirect,        7,  7},
+    {vt::kHelpDefRef | vt::kIndirect,        7,  7},
+}};
+
+struct Modifier {
+    std::string_view name;
+    std::uint32_t mode;
+};
+
+constexpr std::uint32_t kStrPtrMode = 11;
+constexpr std::uint32_t kStrRefMode = 12;
+constexpr std::uint32_t kStrPtrRefMode = 13;
+
+constexpr std::array<Modifier, 8> kModifiers = {{
+    {"byte", 2}, {"word", 3}, {"long", 4}, {"strval", 5}, {"cstrval", 6},
+    {"strptr", kStrPtrMode}, {"strref", kStrRefMode}, {"strptrref", kStrPtrRefMode},
+}};
+
+std::uint32_t DefaultMode(ValueType type) {
+    for (const ParamDefaults& d : kParamDefaults) {
+        if (d.type == type) return g_unit.external ? d.externalMode : d.ordinaryMode;
+    }
+    return 0;
+}
+
+// The type word of a parameter; 0 when it is not allowed.
+ValueType ParameterType(bool byReference) {
+    switch (g_lexer.token.kind) {
+    case TokenKind::Integer: return byReference ? vt::kVarInteger : vt::kInteger;
+    case TokenKind::String: return byReference ? vt::kVarString : vt::kStringParam;
+    default: break;
+    }
+    if (byReference || !g_source.internalMode) return 0;
+    switch (g_lexer.token.kind) {
+    case TokenKind::KeyDef: return vt::kKeyDefRef | vt::kIndirect;
+    case TokenKind::CmdMap: return vt::kCmdMapRef | vt::kIndirect;
+    case TokenKind::DataDef: return vt::kDataDefRef | vt::kIndirect;
+    case TokenKind::HelpDef: return vt::kHelpDefRef | vt::kIndirect;
+    default: return 0;
+    }
+}
+
+std::uint32_t ParseModifier() {
+    GetNextToken();
+    const Token& t = g_lexer.token;
+    for (const Modifier& m : kModifiers) {
+        if (!EqualsIgnoringCase(m.name, t.text)) continue;
+        std::uint32_t mode = m.mode;
+        if (mode == kStrRefMode || mode == kStrPtrRefMode) {
+            ReportHere(FormatMessage("Incompatible modifier '%s'", {t.text}), 230);
+            mode = kStrPtrMode;
+        }
+        GetNextToken();
+        return mode;
+    }
+    UndefinedSymbol();
+    GetNextToken();
+    return 0;
+}
+
+struct ParsedParam {
+    Symbol* symbol;
+    ParamPair pair;
+};
+
+// One parameter: [var] type name [: modifier].
+ParsedParam ParseParameter() {
+    bool byReference = g_lexer.token.kind == TokenKind::Var;
+    if (byReference) GetNextToken();
+    ValueType type = ParameterType(byReference);
+    if (type == 0) ReportHere("Invalid parameter type", 325);
+    GetNextToken();
+    Symbol* s = DeclareCurrentToken(nullptr, 0);
+    s->kind = SymbolKind::Data;
+    s->type = type;
+    s->flags = sf::kDefinition | (g_unit.external ? sf::kUsed : 0);
+    ExpectIdentifier("variable");
+    std::uint32_t mode = DefaultMode(type);
+    if (g_lexer.token.kind == TokenKind::Colon) mode = ParseModifier();
+    return ParsedParam{s, ParamPair{type, mode}};
+}
+
+void CompileLocalDeclarations() {
+    while (true) {
+        switch (g_lexer.token.kind) {
+        case TokenKind::Integer: DeclareIntegers(false); break;
+        case TokenKind::String: DeclareStrings(false); break;
+        case TokenKind::Constant: DeclareConstants(false); break;
+        case TokenKind::Register: DeclareRegister(); break;
+        case TokenKind::Hash: HandleDirective(); break;
+        default: return;
+        }
+    }
+}
+
+bool IsPascalWord(std::string_view text) { return EqualsIgnoringCase(text, "pascal") || EqualsIgnoringCase(text, "_pascal"); }
+
+// Removes the frame-size instruction at `offset`; everything behind it moves.
+void RemoveFrameInstruction(int offset) {
+    int end = g_code.pc;
+    int tail = end - (offset + kFrameInstructionBytes);
+    if (tail > 0) {
+        std::memmove(g_code.bytes.get() + offset, g_code.bytes.get() + offset + kFrameInstructionBytes,
+                     static_cast<std::size_t>(tail));
+    }
+    ShiftFixups(-kFrameInstructionBytes, offset + kFrameInstructionBytes - 1, g_fixups.local);
+    ShiftFixups(-kFrameInstructionBytes, offset + kFrameInstructionBytes - 1, g_fixups.global);
+    ShiftLineEntries(-kFrameInstructionBytes, offset + kFrameInstructionBytes - 1);
+    SetPc(end - kFrameInstructionBytes);
+}
+
+// public, protected and forward public: a procedure header marked public.
+Symbol* PublicProcedure(std::uint32_t extraFlags) {
+    const Token position = g_lexer.token;
+    g_unit.isPublic = true;
+    GetNextToken();
+    Symbol* s = ParseProcedureHeader();
+    g_unit.isPublic = false;
+    if (s == nullptr) return nullptr;
+    if (!g_source.internalMode && !s->params.empty()) {
+        Report("Parameters not allowed for 'PUBLIC' procedures", position.column, position.line, position.file, 202);
+    }
+    s->flags |= sf::kUsed | extraFlags;
+    return s;
+}
+
+void CompileForward() {
+    g_unit.forward = true;
+    int savedPc = g_code.pc;
+    GetNextToken();
+    switch (g_lexer.token.kind) {
+    case TokenKind::Proc:
+    case TokenKind::Integer:
+    case TokenKind::String: ParseProcedureHeader(); break;
+    case TokenKind::Public:
+        if (g_driver.options.bindTable) {
+            ReportHere("Procedure, Menu, or KeyDef expected", 341);
+            break;
+        }
+        PublicProcedure(0);
+        break;
+    case TokenKind::KeyDef:
+        GetNextToken();
+        DeclareDefinition(nullptr, vt::kNone, SymbolKind::KeyDef);
+        break;
+    default: ReportHere("Procedure, Menu, or KeyDef expected", 341); break;
+    }
+    SetPc(savedPc);
+    g_unit.forward = false;
+}
+
+void CompileTopLevelItem() {
+    g_unit.context = Context::TopLevel;
+    switch (g_lexer.token.kind) {
+    case TokenKind::Proc: ParseProcedureHeader(); return;
+    case TokenKind::Integer: DeclareIntegers(true); return;
+    case TokenKind::String: DeclareStrings(true); return;
+    case TokenKind::Constant: DeclareConstants(false); return;
+    case TokenKind::Register: DeclareRegister(); return;
+    case TokenKind::Public: PublicProcedure(0); return;
+    case TokenKind::Protected: PublicProcedure(sf::kProtected); return;
+    case TokenKind::Forward: CompileForward(); return;
+    case TokenKind::Hash: HandleDirective(); return;
+    case TokenKind::EndOfFile: UnexpectedEndOfFile(); return;
+    default:
+        SyntaxError();
+        GetNextToken();
+        return;
+    }
+}
+
+}  // namespace
+
+void AddLocalData(int bytes) {
+    if (g_unit.localData + bytes > kMaxLocalData) Fatal("Local data exceeds 32767 bytes");
+    g_unit.localData += bytes;
+}
+
+void CompileUnit() {
+    g_console.pendingLine = true;
+    GetNextToken();
+    do {
+        CompileTopLevelItem();
+    } while (g_lexer.token.kind != TokenKind::EndOfFile);
+    if (g_preprocessor.conditionalDepth != 0) ReportHere("Unmatched #if/#endif directives", 323);
+}
+
+Symbol* ParseProcedureHeader() {
+    ValueType type = vt::kNone;
+    if (g_lexer.token.kind == TokenKind::Integer) {
+        type = vt::kInteger;
+        GetNextToken();
+    } else if (g_lexer.token.kind == TokenKind::String) {
+        type = vt::kString;
+        GetNextToken();
+    }
+    return CompileProcedure(type);
+}
+
+int ParseParameterList(Symbol& procedure) {
+    ExpectOpenParen();
+    std::vector<ParsedParam> parsed;
+    if (g_lexer.token.kind != TokenKind::CloseParen) {
+        while (true) {
+            parsed.push_back(ParseParameter());
+            if (g_lexer.token.kind != TokenKind::Comma) break;
+            GetNextToken();
+            if (g_lexer.token.kind == TokenKind::CloseParen) SyntaxError();
+        }
+    }
+    // Frame slots are given from the last parameter to the first; a var
+    // string takes two, its symbol the higher one.
+    int next = kFirstParamOffset;
+    for (auto it = parsed.rbegin(); it != parsed.rend(); ++it) {
+        it->symbol->address = next;
+        next += kParamSlotBytes;
+        if (it->pair.type == vt::kVarString) {
+            it->symbol->address = next;
+            next += kParamSlotBytes;
+        }
+    }
+    procedure.params.clear();
+    if (!parsed.empty()) {
+        procedure.params.reserve(parsed.size());
+        for (const ParsedParam& p : parsed) procedure.params.push_back(p.pair);
+    }
+    ExpectCloseParen();
+    int bytes = next - kFirstParamOffset;
+    procedure.size = bytes;
+    return bytes;
+}
+
+Symbol* CompileProcedure(ValueType returnType) {
+    if (g_debug.enabled && !g_unit.forward) DebugLineEntry(g_code.pc, g_lexer.token.line);
+    ExpectKeyword(TokenKind::Proc);
+    const Token name = g_lexer.token;
+    bool pascal = false;
+    if (g_unit.external && IsPascalWord(name.text)) {
+        pascal = true;
+        GetNextToken();
+    }
+    const Token nameToken = g_lexer.token;
+    bool existed = false;
+    Symbol* s = DeclareDefinition(&existed, returnType, SymbolKind::Procedure);
+    if (!pascal) s->flags |= sf::kNotPascal;
+    s->sourceIndex = DebugCurrentSourceIndex();
+    std::vector<ParamPair> previous = s->params;
+
+    int parameterBytes = ParseParameterList(*s);
+    BeginProcedureCode(parameterBytes);
+    if (existed && (g_unit.external || previous != s->params)) {
+        RedeclarationAt(nameToken.column, nameToken.line, nameToken.file, nameToken.text);
+    }
+    bool compileBody = !g_unit.forward && !g_unit.external;
+    if (compileBody) {
+        g_unit.context = Context::ProcBody;
+        ++g_unit.procedureCount;
+        g_unit.compiledAny = true;
+        s->flags |= sf::kDefined | sf::kAssigned;
+        s->address = g_unit.blockStart;
+        g_unit.procedure = s;
+        ProgressDot();
+        CompileLocalDeclarations();
+        CompileStatements();
+    }
+    EndProcedureCode(returnType, nameToken.text);
+    if (g_debug.enabled) s->lastCodeOffset = g_code.pc - 1;
+    g_unit.procedure = nullptr;
+    g_unit.context = Context::TopLevel;
+    platform::YieldTimeSlice();
+    return s;
+}
+
+void BeginProcedureCode(int parameterBytes) {
+    g_unit.blockStart = g_code.pc;
+    g_unit.localData = 0;
+    g_unit.returnCount = 0;
+    g_temps.Reset();
+    g_fixups.local.Reset();
+    g_statements.Reset();
+    if (parameterBytes != 0) {
+        EmitOpcode(Op::ParamBytes);
+        EmitWord(parameterBytes);
+    }
+    g_unit.frameOperand = g_code.pc;
+    EmitOpcode(Op::FrameSize);
+    EmitWord(0);
+    ClearLastOpcode();
+}
+
+void EndProcedureCode(ValueType returnType, std::string_view name) {
+    if (g_unit.context == Context::ProcBody) {
+        const Token end = g_lexer.token;
+        ExpectEnd(name);
+        if (returnType != vt::kNone &&
+            (LastOpcode() != OpByte(Op::Return) || IsTargeted(g_code.pc))) {
+            Report("Return value expected", end.column, end.line, end.file, 104);
+            if (returnType == vt::kString) EmitStringLiteral("");
+        }
+    }
+    if (LastOpcode() == OpByte(Op::Return)) {
+        // Jumps to the end land on the return that is already there.
+        int returnAt = g_code.lastOpcode;
+        for (FixupRecord& r : g_fixups.local.records) {
+            if (r.active && r.destination == g_code.pc) r.destination = returnAt;
+        }
+    } else {
+        EmitOpcode(Op::Return);
+    }
+    CloseScope(false);
+    FinishFixups(false);
+    int frameSize = g_unit.localData + g_temps.highWater;
+    if (frameSize == 0) {
+        RemoveFrameInstruction(g_unit.frameOperand);
+    } else {
+        PatchWord(g_unit.frameOperand + 1, frameSize);
+    }
+    g_unit.codeLength = g_code.pc - g_unit.blockStart;
+}
+
+void ExpectEnd(std::string_view name) {
+    int line = g_lexer.token.line;
+    ExpectKeyword(TokenKind::End);
+    const Token& t = g_lexer.token;
+    if (t.line == line && t.kind == TokenKind::Identifier) {
+        if (!EqualsIgnoringCase(t.text, name)) ReportHere(FormatMessage("identifier '%s' expected", {name}), 336);
+        GetNextToken();
+    }
+}
+
+}  // namespace quip

@@ -1,0 +1,112 @@
+#include "driver/console.h"
+
+#include <array>
+
+#include "platform/platform.h"
+
+namespace quip {
+
+ConsoleState g_console;
+
+void ConsoleState::Reset() { *this = ConsoleState{}; }
+
+namespace {
+
+constexpr std::string_view kBannerTemplate = "Quip Compiler V4.50.9 - 2025 Sep 02 (12385)\n\n";
+constexpr unsigned kInternalVersion = 0x3080;
+constexpr std::size_t kVersionDigits = 5;
+
+// The five characters after the banner's first "(" are replaced by the
+// decimal internal version number; done at compile time.
+constexpr std::array<char, kBannerTemplate.size()> MakeBanner() {
+    std::array<char, kBannerTemplate.size()> text{};
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = kBannerTemplate[i];
+    std::size_t at = kBannerTemplate.find('(') + 1;
+    unsigned value = kInternalVersion;
+    for (std::size_t i = kVersionDigits; i-- > 0;) {
+        text[at + i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return text;
+}
+
+constexpr auto kBanner = MakeBanner();
+static_assert(std::string_view(kBanner.data(), kBanner.size()) ==
+              "Quip Compiler V4.50.9 - 2025 Sep 02 (12416)\n\n");
+
+// Output is handed to the system in blocks of this size at most.
+constexpr std::size_t kFlushThreshold = 8192;
+
+void Emit(std::string_view text) {
+    if (!g_console.bannerShown) {
+        g_console.bannerShown = true;
+        if (!g_console.quiet) g_console.buffer.append(BannerText());
+    }
+    g_console.buffer.append(text);
+    if (g_console.buffer.size() >= kFlushThreshold) ConsoleFlush();
+}
+
+}  // namespace
+
+std::string_view BannerText() { return {kBanner.data(), kBanner.size()}; }
+
+void ConsoleFlush() {
+    if (g_console.buffer.empty()) return;
+    if (g_console.sink != nullptr) {
+        g_console.sink(g_console.buffer);
+    } else {
+        platform::WriteStdout(g_console.buffer.data(), g_console.buffer.size());
+    }
+    g_console.buffer.clear();
+}
+
+void ConsolePutChar(char c) { Emit(std::string_view(&c, 1)); }
+void ConsolePrint(std::string_view text) { Emit(text); }
+void ConsoleNewLine() { Emit("\n"); }
+
+void ConsolePrintLine(std::string_view text) {
+    Emit(text);
+    Emit("\n");
+}
+
+void PrintText(std::string_view text) {
+    if (g_console.pendingLine) {
+        ConsoleNewLine();
+        g_console.pendingLine = false;
+    }
+    ConsolePrint(text);
+}
+
+void PrintTextLine(std::string_view text) {
+    PrintText(text);
+    ConsoleNewLine();
+}
+
+void ProgressDot() {
+    ConsolePutChar('.');
+    g_console.pendingLine = true;
+    // A person watching the console sees every dot as it comes.
+    if (g_console.isConsole) ConsoleFlush();
+}
+
+int ConsoleGetChar() {
+    if (g_console.source != nullptr) return g_console.source();
+    return platform::ReadStdinChar();
+}
+
+bool ConsoleReadLine(std::size_t maxLength, std::string& line) {
+    line.clear();
+    int c = ConsoleGetChar();
+    if (c < 0) return false;
+    while (c >= 0 && c != '\n') {
+        if (line.size() + 1 < maxLength) line.push_back(static_cast<char>(c));
+        c = ConsoleGetChar();
+    }
+    // Up to two trailing line-end characters are not part of the answer.
+    for (int i = 0; i < 2 && !line.empty() && (line.back() == '\r' || line.back() == '\n'); ++i) {
+        line.pop_back();
+    }
+    return true;
+}
+
+}  // namespace quip

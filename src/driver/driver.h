@@ -1,0 +1,82 @@
+// The program's entry: command line, interactive menu, the phases of one
+// compilation and the run end.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quip {
+
+// File names hold at most this many characters; longer ones are cut.
+inline constexpr std::size_t kMaxNameLength = 254;
+
+struct Options {
+    bool burnIn = false;         // -b (also set by -s)
+    bool separateFiles = false;  // -s
+    bool mapFile = false;        // -m
+    bool debugInfo = false;      // -v
+    bool noPrompt = false;       // -!
+    bool showSyntax = false;     // -?
+    bool quiet = false;          // -q
+    bool internal = false;       // -i
+    bool bindTable = false;      // -a
+    bool configAsMacro = false;  // -c
+    bool kindFE = false;         // -~
+    std::string sourceName;
+    std::string outputName;
+    std::string headerName;
+    std::string mapName;
+    std::string editorName;
+};
+
+struct DriverState {
+    using ExitHook = void (*)(int exitCode);
+
+    Options options;
+    bool finishing = false;         // the run end has begun
+    bool mainSourceOpened = false;
+    bool outputOpened = false;      // the compiled output file was created
+    ExitHook exitHook = nullptr;    // replaces ending the process (tests); must not return
+
+    void Reset();
+};
+
+extern DriverState g_driver;
+
+enum class CommandLineResult { Menu = 0, SingleFile = 1, SeveralFiles = 2, ShowUsage = 201 };
+
+// Everything the program does; returns only when an exit hook is installed
+// and throws.
+void RunCompiler(int argc, char** argv);
+
+// Resets every module's state, as at program start.
+void ResetCompilerState();
+
+// Start-up before the command line: symbols, fixups and the console check.
+void StartUp();
+
+CommandLineResult ParseCommandLine(std::span<char* const> argv);
+void DefineCommandLineSymbol(std::string_view text);
+
+// Prints the prompt, reads one line of at most maxLength - 1 characters and
+// returns its length (0 also at the end of input).
+std::size_t PromptLine(std::size_t maxLength, std::string& line, std::string_view prompt);
+// Prompts with the current name as default; true when a new name was given.
+bool PromptName(std::string& name, std::string_view prompt);
+
+void PrintUsage();
+
+// Compiles the one file named by the source name.
+void CompileOneFile();
+
+// The run end: closes every file, deletes unfinished outputs and a stale
+// compiled file after errors, and ends the process with the exit level.
+// A second call, made while the run is ending, returns at once.
+void FinishRun();
+
+// Copies `text` into a name buffer, cut to kMaxNameLength characters.
+void SetName(std::string& buffer, std::string_view text);
+
+}  // namespace quip

@@ -1,0 +1,165 @@
+#include "output/files.h"
+
+#include "driver/diagnostics.h"
+
+namespace quip {
+
+FileTableState g_files;
+
+void FileTableState::Reset() { *this = FileTableState{}; }
+
+namespace {
+
+constexpr int kStackTop = kFileSlots - 1;
+
+platform::OpenMode ToOpenMode(FileMode mode) {
+    switch (mode) {
+    case FileMode::Read: return platform::OpenMode::Read;
+    case FileMode::Update: return platform::OpenMode::Update;
+    case FileMode::Write: break;
+    }
+    return platform::OpenMode::Create;
+}
+
+bool IsValidSlot(int slot) { return slot >= 0 && slot < kFileSlots; }
+
+void ReportFileError(std::string_view format, int slot, int code) {
+    ReportNoPosition(FormatMessage(format, {g_files.records[static_cast<std::size_t>(slot)].name}), code);
+}
+
+}  // namespace
+
+int FileOpen(FileMode mode, std::string_view name) {
+    if (g_files.openCount >= kStackTop) {
+        ReportNoPosition("Too many files open", 317);
+        return kNoFile;
+    }
+    int slot = ++g_files.openCount;
+    FileRecord& record = g_files.records[static_cast<std::size_t>(slot)];
+    record = FileRecord{};
+    record.handle = platform::OsOpen(name, ToOpenMode(mode));
+    if (record.handle == platform::kInvalidFile) return kNoFile;
+    record.name = name;
+    record.inUse = true;
+    return slot;
+}
+
+int FileOpenOrFail(FileMode mode, std::string_view name) {
+    int slot = FileOpen(mode, name);
+    if (slot == kNoFile) ReportNoPosition(FormatMessage("Error opening file '%s'", {name}), 305);
+    return slot;
+}
+
+int FileOpenAt(int column, int line, int file, FileMode mode, std::string_view name) {
+    int slot = FileOpen(mode, name);
+    if (slot == kNoFile) Report(FormatMessage("Error opening file '%s'", {name}), column, line, file, 305);
+    return slot;
+}
+
+int FileCreateOrFail(FileMode mode, std::string_view name) {
+    int slot = FileOpen(mode, name);
+    if (slot == kNoFile) ReportNoPosition(FormatMessage("Error creating file '%s'", {name}), 306);
+    return slot;
+}
+
+bool FileClose(int slot) {
+    if (!IsValidSlot(slot)) {
+        Fatal("Invalid file handle");
+        return false;
+    }
+    FileRecord& record = g_files.records[static_cast<std::size_t>(slot)];
+    if (!record.inUse) return true;
+    record.inUse = false;
+    bool ok = platform::OsClose(record.handle);
+    record.handle = platform::kInvalidFile;
+    if (!ok) ReportFileError("Error closing file '%s'", slot, 307);
+    if (record.deleteOnClose) {
+        // A half-written output: try twice before giving up.
+        if (platform::OsRemove(record.name) == platform::DeleteResult::Failed) {
+            record.deleteOnClose = false;
+            if (platform::OsRemove(record.name) == platform::DeleteResult::Failed) {
+                ReportFileError("Error erasing file '%s'", slot, 312);
+                return false;
+            }
+        }
+        record.deleteOnClose = false;
+    }
+    return ok;
+}
+
+std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot) {
+    if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) {
+        Fatal("Invalid file handle");
+        return 0;
+    }
+    std::int64_t n = platform::OsRead(g_files.records[static_cast<std::size_t>(slot)].handle, buffer.data(),
+                                      buffer.size());
+    if (n < 0) {
+        ReportFileError("Error reading file '%s'", slot, 309);
+        return 0;
+    }
+    return n;
+}
+
+bool FileWrite(std::span<const std::uint8_t> data, int slot) {
+    if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) {
+        Fatal("Invalid file handle");
+        return false;
+    }
+    if (data.empty()) return true;
+    std::int64_t n =
+        platform::OsWrite(g_files.records[static_cast<std::size_t>(slot)].handle, data.data(), data.size());
+    if (n < 0) {
+        ReportFileError("Error writing file '%s'", slot, 308);
+        return false;
+    }
+    if (static_cast<std::size_t>(n) < data.size()) {
+        ReportNoPosition("Disk full", 314);
+        return false;
+    }
+    return true;
+}
+
+std::int64_t FileSeek(platform::SeekOrigin origin, std::int64_t offset, int slot) {
+    if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) {
+        Fatal("Invalid file handle");
+        return -1;
+    }
+    std::int64_t position = platform::OsSeek(g_files.records[static_cast<std::size_t>(slot)].handle, offset, origin);
+    if (position < 0) ReportFileError("Seek error in file '%s'", slot, 310);
+    return position;
+}
+
+bool FileErase(std::string_view name) {
+    if (platform::OsRemove(name) == platform::DeleteResult::Deleted) return true;
+    ReportNoPosition(FormatMessage("Error erasing file '%s'", {name}), 312);
+    return false;
+}
+
+bool FileRename(std::string_view newName, std::string_view oldName) {
+    if (platform::OsRename(oldName, newName)) return true;
+    ReportNoPosition(FormatMessage("Error renaming '%s' to '%s'", {oldName, newName}), 311);
+    return false;
+}
+
+bool FileRenameSlot(int toSlot, int fromSlot) {
+    if (!IsValidSlot(toSlot) || !IsValidSlot(fromSlot)) {
+        Fatal("Invalid file handle");
+        return false;
+    }
+    std::string newName = g_files.records[static_cast<std::size_t>(toSlot)].name;
+    std::string oldName = g_files.records[static_cast<std::size_t>(fromSlot)].name;
+    return FileRename(newName, oldName);
+}
+
+void SetDeleteOnClose(int slot, bool on) {
+    if (IsValidSlot(slot)) g_files.records[static_cast<std::size_t>(slot)].deleteOnClose = on;
+}
+
+void CloseAllFiles() {
+    for (int slot = kStackTop; slot >= 0; --slot) {
+        if (g_files.records[static_cast<std::size_t>(slot)].inUse) FileClose(slot);
+    }
+}
+
+}  // namespace quip

@@ -1,0 +1,112 @@
+#include "output/macro_file.h"
+
+#include <algorithm>
+#include <span>
+
+#include "codegen/code_buffer.h"
+#include "driver/diagnostics.h"
+#include "driver/driver.h"
+#include "output/files.h"
+#include "output/naming.h"
+#include "sideout/config_area.h"
+#include "symbols/symbols.h"
+#include "symbols/usage.h"
+
+namespace quip {
+
+MacroFileState g_macro;
+
+void MacroFileState::Reset() { *this = MacroFileState{}; }
+
+namespace {
+
+// Header fields.
+constexpr std::size_t kHeaderCopiedBytes = 10;
+constexpr std::size_t kHeaderKind = 9;
+constexpr std::size_t kHeaderEntries = 10;
+constexpr std::size_t kHeaderSections = 26;
+constexpr std::size_t kHeaderDollarBlock = 44;
+constexpr std::size_t kHeaderLeadingText = 46;
+constexpr std::size_t kSectionBytes = 6;
+constexpr std::uint8_t kEntrySlotHeader = 0x02;
+constexpr std::uint8_t kEntrySlotConfig = 0x01;
+constexpr std::size_t kAlignment = 16;
+constexpr std::uint16_t kEmptyKeyTableArea = 10;
+
+// The key tables written so far (none yet: only an empty main table).
+std::uint16_t KeyTableAreaSize() { return kEmptyKeyTableArea; }
+
+void WriteBlock(std::span<const std::uint8_t> bytes) { FileWrite(bytes, g_files.outputSlot); }
+
+}  // namespace
+
+void ComputeSectionTable(bool pad) {
+    auto& s = g_macro.sections;
+    std::uint16_t keys = KeyTableAreaSize();
+    s[0] = Section{static_cast<std::uint16_t>(keys == kEmptyKeyTableArea ? 0 : keys), 0};
+    s[1] = Section{static_cast<std::uint16_t>(g_usage.publicTable.size()), static_cast<std::uint16_t>(s[0].offset + s[0].size)};
+    auto codeOffset = static_cast<std::uint16_t>(s[1].offset + s[1].size);
+    if (pad && g_driver.options.burnIn) codeOffset = static_cast<std::uint16_t>((codeOffset + kAlignment - 1) / kAlignment * kAlignment);
+    s[2] = Section{static_cast<std::uint16_t>(g_code.pc & 0xFFFF), codeOffset};
+    s[3] = Section{};
+    for (std::size_t i = 0; i < kSectionCount; ++i) {
+        std::size_t at = i * kSectionBytes;
+        // The header widens offsets with their sign, the configuration area without.
+        auto signedOffset = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(s[i].offset)));
+        PutLittleEndian(&g_macro.header[kHeaderSections + at], s[i].size, 2);
+        PutLittleEndian(&g_macro.header[kHeaderSections + at + 2], signedOffset, 4);
+        PutLittleEndian(&g_config.bytes[ca::kSections + at], s[i].size, 2);
+        PutLittleEndian(&g_config.bytes[ca::kSections + at + 2], s[i].offset, 4);
+    }
+}
+
+void FillEntryPoints() {
+    std::size_t headerSlot = 0;
+    std::size_t configSlot = 0;
+    for (std::size_t i = 0; i < kEntryPoints; ++i) {
+        auto address = static_cast<std::uint32_t>(EntryPointSymbol(i)->address);
+        std::uint8_t slots = kEntryPointTable[i].slotFlags;
+        if ((slots & kEntrySlotHeader) != 0) PutLittleEndian(&g_macro.header[kHeaderEntries + 4 * headerSlot++], address, 4);
+        if ((slots & kEntrySlotConfig) != 0) PutLittleEndian(&g_config.bytes[ca::kEntries + 4 * configSlot++], address, 4);
+    }
+}
+
+void FinishCompilation() {
+    if (!g_config.interfaceCompilation) {
+        std::copy_n(g_config.bytes.begin(), kHeaderCopiedBytes, g_macro.header.begin());
+    }
+    bool burnIn = g_driver.options.burnIn;
+    g_driver.options.burnIn = false;
+    ComputeSectionTable(false);
+    FillEntryPoints();
+    g_driver.options.burnIn = burnIn;
+    if (burnIn) {
+        // Installing an interface into the editor is not available in this build.
+        ReportNoPosition(FormatMessage("Error burning in configuration in '%s'", {g_driver.options.editorName}), 228);
+        return;
+    }
+    WriteMacroFile();
+}
+
+void WriteMacroFile() {
+    if (g_files.openCount > 0) {
+        Fatal("Too many files");
+        return;
+    }
+    OpenOutputFile();
+    if (g_files.outputSlot == kNoFile) return;
+    if (g_config.interfaceCompilation) {
+        g_config.bytes[ca::kKind] = 1;
+        WriteBlock(g_config.bytes);
+    } else {
+        g_macro.header[kHeaderKind] = 0;
+        PutLittleEndian(&g_macro.header[kHeaderLeadingText], 0, 2);
+        PutLittleEndian(&g_macro.header[kHeaderDollarBlock], 0, 2);
+        WriteBlock(g_macro.header);
+    }
+    if (!g_config.interfaceCompilation) WriteBlock(g_usage.publicTable);
+    WriteBlock(std::span<const std::uint8_t>(g_code.bytes.get(), static_cast<std::size_t>(g_code.pc)));
+    SetDeleteOnClose(g_files.outputSlot, false);
+}
+
+}  // namespace quip

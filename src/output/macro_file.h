@@ -1,0 +1,32 @@
+// The compiled macro file: a 50-byte header with its section table, then
+// the key-table area, the public-procedure table and the code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace quip {
+
+inline constexpr std::size_t kMacroHeaderSize = 50;
+inline constexpr std::size_t kSectionCount = 4;
+
+struct Section {
+    std::uint16_t size = 0;
+    std::uint16_t offset = 0;
+};
+
+struct MacroFileState {
+    std::array<std::uint8_t, kMacroHeaderSize> header{};
+    std::array<Section, kSectionCount> sections{};
+
+    void Reset();
+};
+
+extern MacroFileState g_macro;
+
+void FinishCompilation();
+void ComputeSectionTable(bool pad);
+void FillEntryPoints();
+void WriteMacroFile();
+
+}  // namespace quip

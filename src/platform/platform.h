@@ -1,0 +1,148 @@
+// The operating-system services the compiler needs, behind one small
+// interface. platform_posix.cpp and platform_win32.cpp implement it; nothing
+// else in the compiler includes an operating-system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quip::platform {
+
+// ---------------------------------------------------------------------------
+// Path syntax of the host system.
+//
+// The names below avoid those of the Windows API, several of which are
+// macros there.
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+inline constexpr bool kHasDriveLetters = true;
+#else
+inline constexpr char kPathSeparator = '/';
+inline constexpr bool kHasDriveLetters = false;
+#endif
+
+// True for every character that separates directories on this system
+// ('\\' and '/' on Windows, '/' elsewhere).
+bool IsPathSeparator(char c);
+
+// The absolute form of `name` (relative names are taken from the current
+// directory; "." and ".." components are folded). Empty on failure or when
+// the result would be longer than `maxLength` characters.
+std::string FullPath(std::string_view name, std::size_t maxLength = 255);
+
+// ---------------------------------------------------------------------------
+// Console.
+
+// Whether standard output is a console (a character device).
+bool StdoutIsConsole();
+
+// Writes raw bytes to standard output. Failures are ignored.
+void WriteStdout(const char* data, std::size_t size);
+
+// Reads one byte from standard input; -1 at the end of input or on error.
+int ReadStdinChar();
+
+// ---------------------------------------------------------------------------
+// Files.
+
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kInvalidFile = -1;
+
+enum class OpenMode {
+    Read,    // read only, binary
+    Update,  // read and write an existing file, binary
+    Create,  // read and write, created if missing, truncated, binary
+};
+
+enum class SeekOrigin { Begin, Current, End };
+
+// Opens a file. For Read and Update, when no file has exactly this name but
+// one exists whose name differs only in letter case, that file is opened
+// (on systems whose file names are case-sensitive).
+FileHandle OsOpen(std::string_view name, OpenMode mode);
+
+// Bytes read (0 at the end of the file), or -1 on error.
+std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size);
+
+// Bytes written, or -1 on error.
+std::int64_t OsWrite(FileHandle file, const void* buffer, std::size_t size);
+
+// The new position, or -1 on error.
+std::int64_t OsSeek(FileHandle file, std::int64_t offset, SeekOrigin origin);
+
+bool OsClose(FileHandle file);
+
+enum class DeleteResult { Deleted, Missing, Failed };
+DeleteResult OsRemove(std::string_view name);
+
+// Moves `oldName` to `newName`, replacing an existing `newName`.
+bool OsRename(std::string_view oldName, std::string_view newName);
+
+// ---------------------------------------------------------------------------
+// Directory search.
+
+// File attribute bits, with the values of the FAT directory entry.
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrHidden = 0x02;
+inline constexpr std::uint32_t kAttrSystem = 0x04;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+inline constexpr std::uint32_t kAttrArchive = 0x20;
+
+struct FoundFile {
+    std::string name;            // the name only, as stored on disk
+    std::uint32_t attributes{};  // kAttr* bits; a dot-file counts as hidden on POSIX
+    std::uint16_t dosTime{};     // last-write time, local, packed FAT time
+    std::uint16_t dosDate{};     // last-write time, local, packed FAT date
+};
+
+using SearchHandle = std::intptr_t;
+inline constexpr SearchHandle kInvalidSearch = -1;
+
+// Starts a search for the entries that match `pattern`: a directory part
+// (searched as written) and a last component that may hold the wildcards '*'
+// and '?'. Names are matched without regard to letter case. Returns the
+// first entry, or kInvalidSearch when nothing matches. Entries "." and ".."
+// are never returned.
+SearchHandle SearchFirst(std::string_view pattern, FoundFile& found);
+bool SearchNext(SearchHandle search, FoundFile& found);
+void SearchClose(SearchHandle search);
+
+// Whether `path` names an existing directory.
+bool IsDirectory(std::string_view path);
+
+// ---------------------------------------------------------------------------
+// Time.
+
+// The current time in UTC as packed FAT time and date; false on failure.
+bool CurrentUtcDosDateTime(std::uint16_t& time, std::uint16_t& date);
+
+// ---------------------------------------------------------------------------
+// Processes and environment.
+
+int ProcessId();
+
+std::optional<std::string> GetEnv(std::string_view name);
+
+// Runs `program` with the argument vector `arguments` (arguments[0] is the
+// child's own first argument) and waits until it ends. Returns the child's
+// exit code, or -1 when it could not be started; then `systemError` holds the
+// system's error number.
+int RunAndWait(std::string_view program, const std::vector<std::string>& arguments,
+               int& systemError);
+
+// The path of the running program's executable; `argv0` when the system
+// cannot tell.
+std::string ExecutablePath(std::string_view argv0);
+
+// Gives the processor to other threads once.
+void YieldTimeSlice();
+
+// Ends the process with `code`. Standard output must be flushed before.
+[[noreturn]] void EndProcess(int code);
+
+}  // namespace quip::platform

@@ -1,0 +1,420 @@
+// The platform interface on POSIX systems.
+//
+// Source files are often written on systems whose file names ignore letter
+// case, so a name that does not exist with its exact spelling is looked up
+// again ignoring ASCII case, one path component at a time (see
+// ResolveIgnoringCase). Directory searches match their wildcards the same
+// way.
+
+#include "platform/platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+extern "C" char** environ;
+
+namespace quip::platform {
+
+namespace {
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+// Whether an unmatched pattern tail can match the end of a name: any run of
+// '*', optionally followed by ".*" (so "*.*" also matches names without an
+// extension and "name.*" matches "name", as on systems with extensions).
+bool TailMatchesEmpty(std::string_view tail) {
+    std::size_t i = 0;
+    while (i < tail.size() && tail[i] == '*') ++i;
+    if (i == tail.size()) return true;
+    if (tail[i] != '.') return false;
+    ++i;
+    if (i == tail.size()) return false;
+    while (i < tail.size() && tail[i] == '*') ++i;
+    return i == tail.size();
+}
+
+// Matches `name` against `pattern` ('*' any run, '?' one character),
+// ignoring ASCII letter case. Backtracks only to the latest '*', which is
+// enough because an earlier '*' can never need to cover more.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t starP = kNone;
+    std::size_t starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != kNone) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    return TailMatchesEmpty(pattern.substr(p));
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of directory `dir` whose name equals `component` ignoring ASCII
+// case. When several do, the smallest name wins, so the choice does not
+// depend on the directory's order.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view component) {
+    DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (stream == nullptr) return std::nullopt;
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(stream)) {
+        std::string_view entryName = entry->d_name;
+        if (EqualIgnoringCase(entryName, component) && (!best || entryName < *best)) {
+            best = std::string(entryName);
+        }
+    }
+    ::closedir(stream);
+    return best;
+}
+
+// `path` with each component that does not exist with its exact spelling
+// replaced by a directory entry whose name differs only in letter case.
+// Components that exist as written are kept, so an exact name always wins.
+// Empty components (repeated '/') are dropped. nullopt when some component
+// exists in neither spelling.
+std::optional<std::string> ResolveIgnoringCase(std::string_view path) {
+    std::string resolved;
+    if (!path.empty() && path.front() == '/') resolved = "/";
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        std::size_t end = path.find('/', pos);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view component = path.substr(pos, end - pos);
+        pos = end + 1;
+        if (component.empty()) continue;
+
+        const std::string parent = resolved;
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        const std::size_t componentStart = resolved.size();
+        resolved += component;
+        if (component == "." || component == ".." || EntryExists(resolved)) continue;
+        if (errno != ENOENT) return std::nullopt;
+
+        std::optional<std::string> onDisk = FindIgnoringCase(parent, component);
+        if (!onDisk) return std::nullopt;
+        resolved.replace(componentStart, std::string::npos, *onDisk);
+    }
+    return resolved;
+}
+
+// Packs a broken-down time into FAT time and date words. Times before 1980
+// become 1980-01-01 00:00:00; times after 2107 become the latest time the
+// format holds.
+void PackDosDateTime(const std::tm& tm, std::uint16_t& time, std::uint16_t& date) {
+    const int year = tm.tm_year + 1900;
+    if (year < 1980) {
+        time = 0;
+        date = (1 << 5) | 1;
+        return;
+    }
+    if (year > 2107) {
+        time = static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29);
+        date = static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31);
+        return;
+    }
+    const int seconds = tm.tm_sec > 59 ? 59 : tm.tm_sec;  // a leap second
+    time = static_cast<std::uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (seconds / 2));
+    date = static_cast<std::uint16_t>(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+}
+
+int ToFd(FileHandle file) { return static_cast<int>(file); }
+
+struct Search {
+    DIR* stream = nullptr;
+    std::string pattern;
+};
+
+// Reads entries of `search` until one matches, and describes it.
+bool NextMatch(Search& search, FoundFile& found) {
+    while (const dirent* entry = ::readdir(search.stream)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || !WildcardMatch(search.pattern, name)) continue;
+
+        struct stat st {};
+        const int dirFd = ::dirfd(search.stream);
+        if (::fstatat(dirFd, entry->d_name, &st, 0) != 0 &&
+            ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;  // removed since the directory was read
+        }
+
+        std::uint32_t attributes = 0;
+        if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
+        if (S_ISREG(st.st_mode)) attributes |= kAttrArchive;
+        if (name.front() == '.') attributes |= kAttrHidden;
+        if ((st.st_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
+
+        std::tm local{};
+        const std::time_t mtime = st.st_mtim.tv_sec;
+        if (::localtime_r(&mtime, &local) != nullptr) {
+            PackDosDateTime(local, found.dosTime, found.dosDate);
+        } else {
+            found.dosTime = 0;
+            found.dosDate = (1 << 5) | 1;
+        }
+        found.name = std::string(name);
+        found.attributes = attributes;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsPathSeparator(char c) { return c == '/'; }
+
+std::string FullPath(std::string_view name, std::size_t maxLength) {
+    if (name.empty()) return {};
+    std::string joined;
+    if (name.front() != '/') {
+        std::string cwd(256, '\0');
+        while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+            if (errno != ERANGE) return {};
+            cwd.resize(cwd.size() * 2);
+        }
+        cwd.resize(cwd.find('\0'));
+        joined = cwd + '/';
+    }
+    joined += name;
+
+    // Fold the components lexically; ".." at the root stays at the root.
+    std::string result;
+    std::size_t pos = 0;
+    while (pos < joined.size()) {
+        std::size_t end = joined.find('/', pos);
+        if (end == std::string::npos) end = joined.size();
+        const std::string_view component = std::string_view(joined).substr(pos, end - pos);
+        pos = end + 1;
+        if (component.empty() || component == ".") continue;
+        if (component == "..") {
+            result.erase(result.empty() ? 0 : result.rfind('/'));
+            continue;
+        }
+        result += '/';
+        result += component;
+    }
+    if (result.empty()) result = "/";
+    if (result.size() > maxLength) return {};
+    return result;
+}
+
+bool StdoutIsConsole() { return ::isatty(STDOUT_FILENO) == 1; }
+
+void WriteStdout(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+int ReadStdinChar() {
+    unsigned char c = 0;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        if (got == 1) return c;
+        if (got < 0 && errno == EINTR) continue;
+        return -1;
+    }
+}
+
+FileHandle OsOpen(std::string_view name, OpenMode mode) {
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case OpenMode::Read: flags |= O_RDONLY; break;
+        case OpenMode::Update: flags |= O_RDWR; break;
+        case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    }
+    const std::string path(name);
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0 && errno == ENOENT && mode != OpenMode::Create) {
+        if (const std::optional<std::string> resolved = ResolveIgnoringCase(path)) {
+            fd = ::open(resolved->c_str(), flags, 0666);
+        }
+    }
+    return fd < 0 ? kInvalidFile : static_cast<FileHandle>(fd);
+}
+
+std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(ToFd(file), buffer, size);
+        if (got < 0 && errno == EINTR) continue;
+        return got;
+    }
+}
+
+std::int64_t OsWrite(FileHandle file, const void* buffer, std::size_t size) {
+    const char* data = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(ToFd(file), data + done, size - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+std::int64_t OsSeek(FileHandle file, std::int64_t offset, SeekOrigin origin) {
+    int whence = SEEK_SET;
+    switch (origin) {
+        case SeekOrigin::Begin: whence = SEEK_SET; break;
+        case SeekOrigin::Current: whence = SEEK_CUR; break;
+        case SeekOrigin::End: whence = SEEK_END; break;
+    }
+    return ::lseek(ToFd(file), static_cast<off_t>(offset), whence);
+}
+
+bool OsClose(FileHandle file) { return ::close(ToFd(file)) == 0; }
+
+DeleteResult OsRemove(std::string_view name) {
+    const std::string path(name);
+    if (::unlink(path.c_str()) == 0) return DeleteResult::Deleted;
+    return errno == ENOENT ? DeleteResult::Missing : DeleteResult::Failed;
+}
+
+bool OsRename(std::string_view oldName, std::string_view newName) {
+    const std::string from(oldName);
+    const std::string to(newName);
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+SearchHandle SearchFirst(std::string_view pattern, FoundFile& found) {
+    std::string dir = ".";
+    std::string_view namePattern = pattern;
+    if (const std::size_t slash = pattern.rfind('/'); slash != std::string_view::npos) {
+        dir = std::string(pattern.substr(0, slash == 0 ? 1 : slash));
+        namePattern = pattern.substr(slash + 1);
+    }
+
+    auto search = std::make_unique<Search>();
+    search->pattern = std::string(namePattern);
+    search->stream = ::opendir(dir.c_str());
+    if (search->stream == nullptr && errno == ENOENT) {
+        if (const std::optional<std::string> resolved = ResolveIgnoringCase(dir)) {
+            search->stream = ::opendir(resolved->c_str());
+        }
+    }
+    if (search->stream == nullptr) return kInvalidSearch;
+    if (!NextMatch(*search, found)) {
+        ::closedir(search->stream);
+        return kInvalidSearch;
+    }
+    return reinterpret_cast<SearchHandle>(search.release());
+}
+
+bool SearchNext(SearchHandle search, FoundFile& found) {
+    if (search == kInvalidSearch) return false;
+    return NextMatch(*reinterpret_cast<Search*>(search), found);
+}
+
+void SearchClose(SearchHandle search) {
+    if (search == kInvalidSearch) return;
+    std::unique_ptr<Search> owned(reinterpret_cast<Search*>(search));
+    ::closedir(owned->stream);
+}
+
+bool IsDirectory(std::string_view path) {
+    const std::string name(path);
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CurrentUtcDosDateTime(std::uint16_t& time, std::uint16_t& date) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (now == static_cast<std::time_t>(-1) || ::gmtime_r(&now, &utc) == nullptr) return false;
+    PackDosDateTime(utc, time, date);
+    return true;
+}
+
+int ProcessId() { return static_cast<int>(::getpid()); }
+
+std::optional<std::string> GetEnv(std::string_view name) {
+    const std::string key(name);
+    const char* value = std::getenv(key.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+int RunAndWait(std::string_view program, const std::vector<std::string>& arguments,
+               int& systemError) {
+    const std::string path(program);
+    std::vector<std::string> storage = arguments;
+    if (storage.empty()) storage.push_back(path);
+    std::vector<char*> argv;
+    argv.reserve(storage.size() + 1);
+    for (std::string& argument : storage) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    const int spawnError = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (spawnError != 0) {
+        systemError = spawnError;
+        return -1;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            systemError = errno;
+            return -1;
+        }
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+std::string ExecutablePath(std::string_view argv0) {
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return std::string(argv0);
+    return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+void YieldTimeSlice() { ::sched_yield(); }
+
+void EndProcess(int code) { std::exit(code); }
+
+}  // namespace quip::platform

@@ -1,0 +1,332 @@
+// The platform interface on Windows, through the ANSI ("A") functions of the
+// Win32 API. File names there already ignore letter case, so names are used
+// as given.
+
+#include "platform/platform.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdlib>
+#include <limits>
+
+namespace quip::platform {
+
+namespace {
+
+HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+// A byte count for one Win32 call, which takes 32-bit counts.
+DWORD ClampToDword(std::size_t size) {
+    constexpr std::size_t kMax = std::numeric_limits<DWORD>::max();
+    return static_cast<DWORD>(size < kMax ? size : kMax);
+}
+
+// Writes all of `size` bytes unless the handle fails.
+bool WriteAll(HANDLE handle, const char* data, std::size_t size) {
+    while (size > 0) {
+        DWORD written = 0;
+        if (!::WriteFile(handle, data, ClampToDword(size), &written, nullptr)) return false;
+        if (written == 0) return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Packs a calendar time into FAT time and date words. Times before 1980
+// become 1980-01-01 00:00:00; times after 2107 become the latest time the
+// format holds.
+void PackDosDateTime(const SYSTEMTIME& st, std::uint16_t& time, std::uint16_t& date) {
+    if (st.wYear < 1980) {
+        time = 0;
+        date = (1 << 5) | 1;
+        return;
+    }
+    if (st.wYear > 2107) {
+        time = static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29);
+        date = static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31);
+        return;
+    }
+    time = static_cast<std::uint16_t>((st.wHour << 11) | (st.wMinute << 5) | (st.wSecond / 2));
+    date = static_cast<std::uint16_t>(((st.wYear - 1980) << 9) | (st.wMonth << 5) | st.wDay);
+}
+
+bool IsDotEntry(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+void Describe(const WIN32_FIND_DATAA& data, FoundFile& found) {
+    found.name = data.cFileName;
+    found.attributes = data.dwFileAttributes &
+                       (kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive);
+    FILETIME local{};
+    SYSTEMTIME st{};
+    if (::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) &&
+        ::FileTimeToSystemTime(&local, &st)) {
+        PackDosDateTime(st, found.dosTime, found.dosDate);
+    } else {
+        found.dosTime = 0;
+        found.dosDate = (1 << 5) | 1;
+    }
+}
+
+// Advances `search` past "." and ".." to the next real entry.
+bool NextEntry(HANDLE search, WIN32_FIND_DATAA& data) {
+    do {
+        if (!::FindNextFileA(search, &data)) return false;
+    } while (IsDotEntry(data.cFileName));
+    return true;
+}
+
+// Appends `argument` to a command line so that the C runtime's parser of
+// the child reads it back unchanged: arguments that are empty or hold
+// blanks or quotes are quoted, a quote inside is escaped with a backslash,
+// and backslashes are doubled where they precede a quote.
+void AppendQuoted(std::string& line, const std::string& argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
+        line += argument;
+        return;
+    }
+    line += '"';
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') {
+            line.append(backslashes * 2 + 1, '\\');
+        } else {
+            line.append(backslashes, '\\');
+        }
+        backslashes = 0;
+        line += c;
+    }
+    line.append(backslashes * 2, '\\');
+    line += '"';
+}
+
+}  // namespace
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string FullPath(std::string_view name, std::size_t maxLength) {
+    if (name.empty()) return {};
+    const std::string path(name);
+    // Room for the longest path the system handles and the terminating NUL.
+    constexpr std::size_t kLongest = 32767;
+    std::string buffer((maxLength < kLongest ? maxLength : kLongest) + 1, '\0');
+    const DWORD length =
+        ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0 || length >= buffer.size() || length > maxLength) return {};
+    buffer.resize(length);
+    return buffer;
+}
+
+bool StdoutIsConsole() {
+    return ::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
+}
+
+void WriteStdout(const char* data, std::size_t size) {
+    // Lines end with CR LF: each '\n' goes out as "\r\n", gathered in a
+    // buffer so that the system is called once per buffer, not per line.
+    const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+    char buffer[4096];
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (used + 2 > sizeof buffer) {
+            if (!WriteAll(out, buffer, used)) return;
+            used = 0;
+        }
+        if (data[i] == '\n') buffer[used++] = '\r';
+        buffer[used++] = data[i];
+    }
+    WriteAll(out, buffer, used);
+}
+
+int ReadStdinChar() {
+    unsigned char c = 0;
+    DWORD got = 0;
+    if (!::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), &c, 1, &got, nullptr) || got != 1) return -1;
+    return c;
+}
+
+FileHandle OsOpen(std::string_view name, OpenMode mode) {
+    DWORD access = GENERIC_READ;
+    DWORD disposition = OPEN_EXISTING;
+    switch (mode) {
+        case OpenMode::Read: break;
+        case OpenMode::Update: access = GENERIC_READ | GENERIC_WRITE; break;
+        case OpenMode::Create:
+            access = GENERIC_READ | GENERIC_WRITE;
+            disposition = CREATE_ALWAYS;
+            break;
+    }
+    const std::string path(name);
+    const HANDLE file = ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? kInvalidFile : reinterpret_cast<FileHandle>(file);
+}
+
+std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size) {
+    DWORD got = 0;
+    if (!::ReadFile(ToHandle(file), buffer, ClampToDword(size), &got, nullptr)) {
+        // A pipe whose writer has gone is at its end, not in error.
+        return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    }
+    return got;
+}
+
+std::int64_t OsWrite(FileHandle file, const void* buffer, std::size_t size) {
+    if (!WriteAll(ToHandle(file), static_cast<const char*>(buffer), size)) return -1;
+    return static_cast<std::int64_t>(size);
+}
+
+std::int64_t OsSeek(FileHandle file, std::int64_t offset, SeekOrigin origin) {
+    DWORD method = FILE_BEGIN;
+    switch (origin) {
+        case SeekOrigin::Begin: method = FILE_BEGIN; break;
+        case SeekOrigin::Current: method = FILE_CURRENT; break;
+        case SeekOrigin::End: method = FILE_END; break;
+    }
+    LARGE_INTEGER distance{};
+    distance.QuadPart = offset;
+    LARGE_INTEGER position{};
+    if (!::SetFilePointerEx(ToHandle(file), distance, &position, method)) return -1;
+    return position.QuadPart;
+}
+
+bool OsClose(FileHandle file) { return ::CloseHandle(ToHandle(file)) != 0; }
+
+DeleteResult OsRemove(std::string_view name) {
+    const std::string path(name);
+    if (::DeleteFileA(path.c_str())) return DeleteResult::Deleted;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? DeleteResult::Missing
+                                                                          : DeleteResult::Failed;
+}
+
+bool OsRename(std::string_view oldName, std::string_view newName) {
+    const std::string from(oldName);
+    const std::string to(newName);
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+SearchHandle SearchFirst(std::string_view pattern, FoundFile& found) {
+    const std::string spec(pattern);
+    WIN32_FIND_DATAA data{};
+    const HANDLE search = ::FindFirstFileA(spec.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return kInvalidSearch;
+    if (IsDotEntry(data.cFileName) && !NextEntry(search, data)) {
+        ::FindClose(search);
+        return kInvalidSearch;
+    }
+    Describe(data, found);
+    return reinterpret_cast<SearchHandle>(search);
+}
+
+bool SearchNext(SearchHandle search, FoundFile& found) {
+    if (search == kInvalidSearch) return false;
+    WIN32_FIND_DATAA data{};
+    if (!NextEntry(reinterpret_cast<HANDLE>(search), data)) return false;
+    Describe(data, found);
+    return true;
+}
+
+void SearchClose(SearchHandle search) {
+    if (search == kInvalidSearch) return;
+    ::FindClose(reinterpret_cast<HANDLE>(search));
+}
+
+bool IsDirectory(std::string_view path) {
+    const std::string name(path);
+    const DWORD attributes = ::GetFileAttributesA(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool CurrentUtcDosDateTime(std::uint16_t& time, std::uint16_t& date) {
+    SYSTEMTIME now{};
+    ::GetSystemTime(&now);
+    FILETIME fileTime{};
+    WORD dosDate = 0;
+    WORD dosTime = 0;
+    if (!::SystemTimeToFileTime(&now, &fileTime) ||
+        !::FileTimeToDosDateTime(&fileTime, &dosDate, &dosTime)) {
+        return false;
+    }
+    time = dosTime;
+    date = dosDate;
+    return true;
+}
+
+int ProcessId() { return static_cast<int>(::GetCurrentProcessId()); }
+
+std::optional<std::string> GetEnv(std::string_view name) {
+    const std::string key(name);
+    std::string value;
+    DWORD size = ::GetEnvironmentVariableA(key.c_str(), nullptr, 0);
+    // The value may change between the calls; ask again until it fits.
+    while (size != 0) {
+        value.assign(size, '\0');
+        ::SetLastError(ERROR_SUCCESS);
+        const DWORD length = ::GetEnvironmentVariableA(key.c_str(), value.data(), size);
+        if (length < size) {
+            if (length == 0 && ::GetLastError() != ERROR_SUCCESS) return std::nullopt;
+            value.resize(length);
+            return value;
+        }
+        size = length;
+    }
+    return std::nullopt;
+}
+
+int RunAndWait(std::string_view program, const std::vector<std::string>& arguments,
+               int& systemError) {
+    const std::string path(program);
+    std::string commandLine;
+    if (arguments.empty()) {
+        AppendQuoted(commandLine, path);
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) commandLine += ' ';
+        AppendQuoted(commandLine, arguments[i]);
+    }
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    // The child inherits the standard handles; the compiler's own files are
+    // opened non-inheritable, so they stay private.
+    if (!::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                          nullptr, &startup, &process)) {
+        systemError = static_cast<int>(::GetLastError());
+        return -1;
+    }
+    ::CloseHandle(process.hThread);
+    DWORD exitCode = 0;
+    const bool waited = ::WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+                        ::GetExitCodeProcess(process.hProcess, &exitCode);
+    if (!waited) systemError = static_cast<int>(::GetLastError());
+    ::CloseHandle(process.hProcess);
+    return waited ? static_cast<int>(exitCode) : -1;
+}
+
+std::string ExecutablePath(std::string_view argv0) {
+    char buffer[MAX_PATH + 1];
+    DWORD n = ::GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    if (n == 0 || n >= sizeof buffer) return std::string(argv0);
+    return std::string(buffer, n);
+}
+
+void YieldTimeSlice() { ::Sleep(0); }
+
+void EndProcess(int code) { std::exit(code); }
+
+}  // namespace quip::platform

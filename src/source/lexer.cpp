@@ -1,0 +1,449 @@
+#include "source/lexer.h"
+
+#include <array>
+
+#include "driver/diagnostics.h"
+#include "sideout/debug_info.h"
+#include "source/source.h"
+#include "symbols/symbols.h"
+#include "ui/number_text.h"
+
+namespace quip {
+
+LexerState g_lexer;
+
+void LexerState::Reset() { *this = LexerState{}; }
+
+namespace {
+
+constexpr std::size_t kMaxIdentifier = 64;
+constexpr std::size_t kMaxNumberText = 33;
+
+// ---------------------------------------------------------------------------
+// Character classes. Every byte value has one class, and the end-of-file
+// marker has its own; each class has a token kind and a scanning routine.
+
+enum class CharClass : std::uint8_t {
+    Ampersand, Equals, Invalid, Caret, Comma, Digit, Hash, Dollar, Dot, Greater,
+    Letter, Colon, OpenBracket, OpenParen, Less, Minus, Plus, Quote, CloseBracket,
+    CloseParen, Semicolon, Blank, Tilde, Bar, Star, Slash, EndOfFile, LineEnd,
+    Count
+};
+
+constexpr std::array<CharClass, kEndOfFileChar + 1> MakeClassTable() {
+    std::array<CharClass, kEndOfFileChar + 1> t{};
+    for (CharClass& c : t) c = CharClass::Invalid;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = CharClass::Digit;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = CharClass::Letter;
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = CharClass::Letter;
+    t['_'] = CharClass::Letter;
+    t['&'] = CharClass::Ampersand;
+    t['='] = CharClass::Equals;
+    t['^'] = CharClass::Caret;
+    t[','] = CharClass::Comma;
+    t['#'] = CharClass::Hash;
+    t['$'] = CharClass::Dollar;
+    t['.'] = CharClass::Dot;
+    t['>'] = CharClass::Greater;
+    t[':'] = CharClass::Colon;
+    t['['] = CharClass::OpenBracket;
+    t['('] = CharClass::OpenParen;
+    t['<'] = CharClass::Less;
+    t['-'] = CharClass::Minus;
+    t['+'] = CharClass::Plus;
+    t['"'] = CharClass::Quote;
+    t['\''] = CharClass::Quote;
+    t[']'] = CharClass::CloseBracket;
+    t[')'] = CharClass::CloseParen;
+    t[';'] = CharClass::Semicolon;
+    t['\t'] = CharClass::Blank;
+    t['\f'] = CharClass::Blank;
+    t[0x1A] = CharClass::Blank;
+    t[' '] = CharClass::Blank;
+    t['~'] = CharClass::Tilde;
+    t['|'] = CharClass::Bar;
+    t['*'] = CharClass::Star;
+    t['/'] = CharClass::Slash;
+    t['\n'] = CharClass::LineEnd;
+    t['\r'] = CharClass::LineEnd;
+    t[kEndOfFileChar] = CharClass::EndOfFile;
+    return t;
+}
+
+constexpr auto kClassOf = MakeClassTable();
+
+constexpr CharClass ClassOf(int c) { return kClassOf[static_cast<std::size_t>(c)]; }
+
+// The token kind of each class, in class order.
+constexpr std::array<TokenKind, static_cast<std::size_t>(CharClass::Count)> kClassKind = {
+    TokenKind::Ampersand,    TokenKind::Equals,     TokenKind::Invalid,   TokenKind::Caret,
+    TokenKind::Comma,        TokenKind::Number,     TokenKind::Hash,      TokenKind::Dollar,
+    TokenKind::Dot,          TokenKind::Greater,    TokenKind::Identifier, TokenKind::Colon,
+    TokenKind::OpenBracket,  TokenKind::OpenParen,  TokenKind::Less,      TokenKind::Minus,
+    TokenKind::Plus,         TokenKind::StringLiteral, TokenKind::CloseBracket, TokenKind::CloseParen,
+    TokenKind::Semicolon,    TokenKind::Blank,      TokenKind::Tilde,     TokenKind::Bar,
+    TokenKind::Star,         TokenKind::Slash,      TokenKind::EndOfFile, TokenKind::LineEnd,
+};
+
+constexpr TokenKind KindOfClass(CharClass c) { return kClassKind[static_cast<std::size_t>(c)]; }
+
+// For each token kind, the lowest byte whose class delivers it (messages of
+// the punctuation checks).
+constexpr std::array<char, 256> MakePunctuationTable() {
+    std::array<char, 256> t{};
+    for (int c = kEndOfFileChar - 1; c >= 0; --c) {
+        t[static_cast<std::size_t>(KindOfClass(ClassOf(c)))] = static_cast<char>(c);
+    }
+    return t;
+}
+
+constexpr auto kPunctuationChar = MakePunctuationTable();
+static_assert(kPunctuationChar[static_cast<std::size_t>(TokenKind::OpenParen)] == '(');
+static_assert(kPunctuationChar[static_cast<std::size_t>(TokenKind::CloseBracket)] == ']');
+
+int Current() { return g_source.current.currentChar; }
+
+bool IsWordChar(int c) {
+    CharClass k = ClassOf(c);
+    return k == CharClass::Letter || k == CharClass::Digit;
+}
+
+// ---------------------------------------------------------------------------
+// Scanning routines. Each leaves the token in g_lexer.token and returns
+// false when it only skipped text (a comment).
+
+using ScanRoutine = bool (*)();
+
+void SetSingle(int c) {
+    Token& t = g_lexer.token;
+    t.text.assign(1, static_cast<char>(c));
+    t.length = 1;
+    t.kind = KindOfClass(ClassOf(c));
+    t.value = 0;
+}
+
+// Makes the current token a two-character operator when `second` follows.
+void TakeSecond(int second, TokenKind kind) {
+    if (Current() != second) return;
+    Token& t = g_lexer.token;
+    t.text.push_back(static_cast<char>(second));
+    t.length = 2;
+    t.kind = kind;
+    ReadChar();
+}
+
+bool ScanSingle() {
+    SetSingle(Current());
+    ReadChar();
+    return true;
+}
+
+bool ScanEquals() {
+    ScanSingle();
+    TakeSecond('=', TokenKind::EqualEqual);
+    return true;
+}
+
+bool ScanDot() {
+    ScanSingle();
+    TakeSecond('.', TokenKind::DotDot);
+    return true;
+}
+
+bool ScanGreater() {
+    ScanSingle();
+    TakeSecond('=', TokenKind::GreaterEqual);
+    return true;
+}
+
+// A '<' first on its line starts a key name; elsewhere it is an operator.
+bool ScanLess() {
+    ScanSingle();
+    if (g_source.current.lineStart) {
+        g_lexer.token.kind = TokenKind::KeyNameToken;
+        return true;
+    }
+    TakeSecond('=', TokenKind::LessEqual);
+    TakeSecond('>', TokenKind::NotEqual);
+    return true;
+}
+
+// Collects letters and digits; characters beyond `limit` are read and dropped.
+void CollectWord(std::size_t limit) {
+    Token& t = g_lexer.token;
+    t.text.clear();
+    while (IsWordChar(Current())) {
+        if (t.text.size() < limit) t.text.push_back(static_cast<char>(Current()));
+        ReadChar();
+    }
+}
+
+bool ScanIdentifier() {
+    CollectWord(kMaxIdentifier);
+    Token& t = g_lexer.token;
+    t.length = static_cast<int>(t.text.size());
+    t.value = 0;
+    ClassifyIdentifier(t);
+    return true;
+}
+
+bool ScanNumber() {
+    CollectWord(kMaxNumberText);
+    Token& t = g_lexer.token;
+    t.value = ParseNumberLiteral(t.text);
+    t.length = 0;
+    t.kind = TokenKind::Number;
+    return true;
+}
+
+// A string runs to the same quote character that opened it; there are no
+// escapes. The end of the line (or of the main source) before the closing
+// quote ends the string, quietly only while skipping.
+bool ScanString() {
+    int quote = Current();
+    Token& t = g_lexer.token;
+    t.text.clear();
+    t.kind = TokenKind::StringLiteral;
+    t.value = 0;
+    ReadChar();
+    bool closed = false;
+    while (true) {
+        int c = Current();
+        if (c == quote) {
+            closed = true;
+            break;
+        }
+        if (IsLineEndChar(c) || c == kEndOfFileChar || t.text.size() >= kMaxTokenText - 1) break;
+        t.text.push_back(static_cast<char>(c));
+        ReadChar();
+    }
+    t.length = static_cast<int>(t.text.size());
+    if (closed) {
+        ReadChar();
+    } else if (!g_lexer.skipping) {
+        ReportHere("String not terminated", 330);
+    }
+    return true;
+}
+
+// Comments do not nest: the first "*/" ends one.
+void SkipBlockComment() {
+    int line = g_source.current.line;
+    int column = g_source.current.column;
+    ReadChar();
+    while (true) {
+        int c = Current();
+        if (c == kEndOfFileChar) {
+            UnexpectedEndOfFileIn(column, line, "comment");
+            return;
+        }
+        if (c == '*') {
+            ReadChar();
+            if (Current() == '/') {
+                ReadChar();
+                return;
+            }
+        } else if (!ConsumeLineEnd()) {
+            ReadChar();
+        }
+    }
+}
+
+bool ScanSlash() {
+    SetSingle('/');
+    ReadChar();
+    if (Current() == '*') {
+        SkipBlockComment();
+        return false;
+    }
+    if (Current() == '/') {
+        SkipRestOfLine();
+        return false;
+    }
+    return true;
+}
+
+bool ScanInvalid() {
+    SetSingle(Current());
+    if (g_lexer.strict && !g_lexer.skipping) InvalidCharacter();
+    ReadChar();
+    return true;
+}
+
+// Nothing is read at the end of the file, so every later call returns the
+// same token.
+bool ScanEndOfFile() {
+    Token& t = g_lexer.token;
+    t.text.clear();
+    t.length = 0;
+    t.value = 0;
+    t.kind = TokenKind::EndOfFile;
+    return true;
+}
+
+// Blanks and line ends never reach a scanning routine.
+bool ScanNothing() { return false; }
+
+// One routine per class, in class order.
+constexpr std::array<ScanRoutine, static_cast<std::size_t>(CharClass::Count)> kScanners = {
+    /* &  */ ScanSingle,
+    /* =  */ ScanEquals,
+    /* ?  */ ScanInvalid,
+    /* ^  */ ScanSingle,
+    /* ,  */ ScanSingle,
+    /* 0  */ ScanNumber,
+    /* #  */ ScanSingle,
+    /* $  */ ScanSingle,
+    /* .  */ ScanDot,
+    /* >  */ ScanGreater,
+    /* a  */ ScanIdentifier,
+    /* :  */ ScanSingle,
+    /* [  */ ScanSingle,
+    /* (  */ ScanSingle,
+    /* <  */ ScanLess,
+    /* -  */ ScanSingle,
+    /* +  */ ScanSingle,
+    /* "  */ ScanString,
+    /* ]  */ ScanSingle,
+    /* )  */ ScanSingle,
+    /* ;  */ ScanSingle,
+    /* sp */ ScanNothing,
+    /* ~  */ ScanSingle,
+    /* |  */ ScanSingle,
+    /* *  */ ScanSingle,
+    /* /  */ ScanSlash,
+    /* eof*/ ScanEndOfFile,
+    /* nl */ ScanNothing,
+};
+
+}  // namespace
+
+char PunctuationCharacter(TokenKind kind) { return kPunctuationChar[static_cast<std::size_t>(kind)]; }
+
+TokenKind GetNextToken() {
+    Token& t = g_lexer.token;
+    if (g_lexer.pending == 2) {
+        t.kind = TokenKind::Number;
+        t.value = 1;
+        t.length = 0;
+        g_lexer.pending = 1;
+        return t.kind;
+    }
+    if (g_lexer.pending == 1) {
+        t = g_lexer.saved;
+        g_lexer.pending = 0;
+        return t.kind;
+    }
+    while (true) {
+        while (ClassOf(Current()) == CharClass::Blank) ReadChar();
+        if (ConsumeLineEnd()) continue;
+        const SourceLevel& s = g_source.current;
+        t.file = s.fileIndex;
+        t.line = s.line;
+        t.column = s.column;
+        t.sourceIndex = DebugCurrentSourceIndex();
+        if (kScanners[static_cast<std::size_t>(ClassOf(Current()))]()) break;
+    }
+    g_source.current.lineStart = false;
+    return t.kind;
+}
+
+void RequestReplay() {
+    g_lexer.saved = g_lexer.token;
+    g_lexer.pending = 2;
+}
+
+// A key name runs to the next '>' (a '>' right at its start belongs to the
+// name, so "<>>" names the key ">"). It must end on its line.
+void ReadKeyToken() {
+    Token& t = g_lexer.token;
+    t.text.clear();
+    if (t.kind == TokenKind::LessEqual) t.text.push_back('=');
+    bool closed = false;
+    while (true) {
+        int c = Current();
+        if (c == '>' && !t.text.empty()) {
+            closed = true;
+            break;
+        }
+        if (IsLineEndChar(c) || c == kEndOfFileChar || t.text.size() >= kMaxTokenText) {
+            if (!g_lexer.skipping) ReportHere("Key not closed", 331);
+            break;
+        }
+        t.text.push_back(static_cast<char>(c));
+        ReadChar();
+    }
+    t.length = static_cast<int>(t.text.size());
+    t.kind = TokenKind::KeyNameToken;
+    t.value = 0;
+    if (closed) ReadChar();
+}
+
+void ReadRestOfLine() {
+    Token& t = g_lexer.token;
+    if (!IsLineEndChar(Current()) && Current() != kEndOfFileChar) ReadChar();
+    t.text.clear();
+    while (!IsLineEndChar(Current()) && Current() != kEndOfFileChar && t.text.size() < kMaxTokenText) {
+        t.text.push_back(static_cast<char>(Current()));
+        ReadChar();
+    }
+    t.length = static_cast<int>(t.text.size());
+}
+
+std::int32_t ParseNumberLiteral(std::string_view text) {
+    NumberText n = ParseNumberText(kAutomaticRadix, text);
+    if (n.consumed != text.size() && !g_lexer.skipping) ReportHere("invalid number", 205);
+    return n.value;
+}
+
+// ---------------------------------------------------------------------------
+// Expected-token checks
+
+void ExpectedError(std::string_view what) { ReportHere(FormatMessage("%s expected", {what}), 336); }
+
+void ExpectToken(std::string_view what, TokenKind kind) {
+    if (g_lexer.token.kind == kind) {
+        GetNextToken();
+        return;
+    }
+    ExpectedError(what);
+}
+
+void ExpectIdentifier(std::string_view what) {
+    if (g_lexer.token.kind == TokenKind::Identifier) {
+        GetNextToken();
+        return;
+    }
+    ExpectedError(std::string(what) + " identifier");
+}
+
+void ExpectKeyword(TokenKind kind) {
+    if (g_lexer.token.kind == kind) {
+        GetNextToken();
+        return;
+    }
+    if (IsKeywordText(g_lexer.token.text)) {
+        ReportHere(FormatMessage("'%s' keyword expected", {g_lexer.token.text}), 336);
+        return;
+    }
+    Fatal("Unknown keyword");
+}
+
+void ExpectPunctuation(TokenKind kind) {
+    if (g_lexer.token.kind == kind) {
+        GetNextToken();
+        return;
+    }
+    const char text[] = {'\'', PunctuationCharacter(kind), '\''};
+    ExpectedError(std::string_view(text, sizeof text));
+}
+
+Symbol* ExpectTypeName(std::string_view what, SymbolKind kind) {
+    Symbol* symbol = LookupSymbol(g_lexer.token.text);
+    if (symbol == nullptr || symbol->kind != kind) {
+        ReportHere(FormatMessage("'%s' type expected", {what}), 336);
+    }
+    return symbol;
+}
+
+}  // namespace quip

@@ -1,0 +1,58 @@
+// The lexer: turns the character stream into tokens, one at a time, into
+// the one current token. One scanning routine per character class.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "source/token.h"
+
+namespace quip {
+
+struct Symbol;
+enum class SymbolKind : std::uint8_t;
+
+struct LexerState {
+    Token token;                 // the current token
+    Token saved;                 // replay
+    int pending = 0;             // 2: deliver the number 1 next, 1: deliver `saved` next
+    bool skipping = false;       // reading a false conditional block
+    bool strict = true;          // off while a #if condition is evaluated
+
+    void Reset();
+};
+
+extern LexerState g_lexer;
+
+inline const Token& CurrentToken() { return g_lexer.token; }
+inline TokenKind CurrentKind() { return g_lexer.token.kind; }
+
+TokenKind GetNextToken();
+void ReadKeyToken();
+void ReadRestOfLine();
+std::int32_t ParseNumberLiteral(std::string_view text);
+
+// Replays the current token after a number 1 (reads s[i] as s[i:1]).
+void RequestReplay();
+
+// The expected-token checks: each consumes the token it expects or reports
+// its absence (code 336, fatal).
+void ExpectedError(std::string_view what);
+void ExpectToken(std::string_view what, TokenKind kind);
+void ExpectIdentifier(std::string_view what);
+void ExpectKeyword(TokenKind kind);
+void ExpectPunctuation(TokenKind kind);
+inline void ExpectOpenParen() { ExpectPunctuation(TokenKind::OpenParen); }
+inline void ExpectCloseParen() { ExpectPunctuation(TokenKind::CloseParen); }
+inline void ExpectOpenBracket() { ExpectPunctuation(TokenKind::OpenBracket); }
+inline void ExpectCloseBracket() { ExpectPunctuation(TokenKind::CloseBracket); }
+inline void ExpectComma() { ExpectPunctuation(TokenKind::Comma); }
+inline void ExpectEquals() { ExpectPunctuation(TokenKind::Equals); }
+// Looks the current identifier up; reports "'%s' type expected" unless it is
+// a symbol of `kind`. Does not advance.
+Symbol* ExpectTypeName(std::string_view what, SymbolKind kind);
+
+// The character that stands for a punctuation token kind in messages.
+char PunctuationCharacter(TokenKind kind);
+
+}  // namespace quip

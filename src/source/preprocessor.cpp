@@ -1,0 +1,236 @@
+#include "source/preprocessor.h"
+
+#include <array>
+
+#include "codegen/expressions.h"
+#include "decls/variables.h"
+#include "driver/diagnostics.h"
+#include "driver/file_search.h"
+#include "output/naming.h"
+#include "source/lexer.h"
+#include "source/source.h"
+#include "symbols/symbols.h"
+
+namespace quip {
+
+PreprocessorState g_preprocessor;
+
+void PreprocessorState::Reset() { *this = PreprocessorState{}; }
+
+namespace {
+
+enum class Directive {
+    Include, Define, IfDef, IfNDef, IfExist, IfNExist, If, Else, EndIf, Error, Warning, Warn, Message, Unknown
+};
+
+constexpr std::array<std::string_view, 13> kDirectiveNames = {
+    "include", "define", "ifdef", "ifndef", "ifexist", "ifnexist", "if",
+    "else",    "endif",  "error", "warning", "warn",   "message",
+};
+
+constexpr std::size_t kMaxDirectiveName = 64;
+
+Directive FindDirective(std::string_view name) {
+    for (std::size_t i = 0; i < kDirectiveNames.size(); ++i) {
+        if (EqualsIgnoringCase(kDirectiveNames[i], name)) return static_cast<Directive>(i);
+    }
+    return Directive::Unknown;
+}
+
+bool OpensBlock(Directive d) {
+    return d == Directive::If || d == Directive::IfDef || d == Directive::IfNDef || d == Directive::IfExist ||
+           d == Directive::IfNExist;
+}
+
+// The directive name follows the "#" directly: letters, digits and "_".
+void ReadDirectiveName() {
+    Token& t = g_lexer.token;
+    t.text.clear();
+    while (true) {
+        int c = g_source.current.currentChar;
+        bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!word) break;
+        if (t.text.size() < kMaxDirectiveName) t.text.push_back(static_cast<char>(c));
+        ReadChar();
+    }
+    t.kind = TokenKind::Identifier;
+    t.length = static_cast<int>(t.text.size());
+    t.value = 0;
+}
+
+// Enters the block when the condition holds, or skips to its #else/#endif.
+void Conditional(bool holds, int column, int line) {
+    if (holds) {
+        GetNextToken();
+        ++g_preprocessor.conditionalDepth;
+    } else {
+        SkipFalseBlock(true, column, line);
+    }
+}
+
+void FileCondition(bool wantExists, int column, int line) {
+    GetNextToken();
+    std::string name;
+    int nameColumn = 0;
+    int nameLine = 0;
+    int nameFile = 0;
+    bool read = ReadFileNameArgument(true, name, nameColumn, nameLine, nameFile);
+    bool strict = g_lexer.strict;
+    g_lexer.strict = false;
+    Conditional(read && FileExists(name) == wantExists, column, line);
+    g_lexer.strict = strict;
+}
+
+void Include() {
+    GetNextToken();
+    std::string name;
+    int column = 0;
+    int line = 0;
+    int file = 0;
+    ReadFileNameArgument(true, name, column, line, file);
+    OpenSource(column, line, file, name);
+    GetNextToken();
+}
+
+}  // namespace
+
+bool ReadFileNameArgument(bool required, std::string& name, int& column, int& line, int& file) {
+    name.clear();
+    bool bracket = false;
+    if (g_lexer.token.kind == TokenKind::OpenBracket) {
+        GetNextToken();
+        name = DirectoryOf(SourceName(0));
+        bracket = true;
+    }
+    const Token& t = g_lexer.token;
+    if (t.kind != TokenKind::StringLiteral) {
+        if (required) ReportHere("filename expected", 322);
+        return false;
+    }
+    name += t.text;
+    column = t.column;
+    line = t.line;
+    file = t.file;
+    if (bracket) {
+        GetNextToken();
+        if (g_lexer.token.kind != TokenKind::CloseBracket) ExpectPunctuation(TokenKind::CloseBracket);
+    }
+    return true;
+}
+
+void SkipFalseBlock(bool stopAtElse, int column, int line) {
+    bool savedSkipping = g_lexer.skipping;
+    bool savedStrict = g_lexer.strict;
+    g_lexer.skipping = true;
+    g_lexer.strict = false;
+    ++g_preprocessor.conditionalDepth;
+    int level = 1;
+    auto finish = [&]() {
+        GetNextToken();
+        g_lexer.skipping = savedSkipping;
+        g_lexer.strict = savedStrict;
+    };
+    while (true) {
+        TokenKind kind = g_lexer.token.kind;
+        if (kind == TokenKind::Hash) {
+            GetNextToken();
+            Directive d = FindDirective(g_lexer.token.text);
+            if (d == Directive::Unknown) {
+                ReportHere(FormatMessage("Unknown compiler directive '#%s'", {g_lexer.token.text}), 323);
+            } else if (OpensBlock(d)) {
+                ++level;
+            } else if (d == Directive::Else && stopAtElse && level == 1) {
+                finish();
+                return;
+            } else if (d == Directive::EndIf && --level == 0) {
+                --g_preprocessor.conditionalDepth;
+                finish();
+                return;
+            }
+        } else if (kind == TokenKind::EndOfFile) {
+            UnexpectedEndOfFileIn(column, line, "'#if'");
+            g_lexer.skipping = savedSkipping;
+            g_lexer.strict = savedStrict;
+            return;
+        } else {
+            GetNextToken();
+        }
+    }
+}
+
+void HandleDirective() {
+    const Token hash = g_lexer.token;
+    ReadDirectiveName();
+    Directive d = FindDirective(g_lexer.token.text);
+    switch (d) {
+    case Directive::Unknown:
+        Report(FormatMessage("Unknown compiler directive '#%s'", {g_lexer.token.text}), hash.column, hash.line,
+               hash.file, 7);
+        return;
+    case Directive::Include: Include(); return;
+    case Directive::Define:
+        GetNextToken();
+        DeclareConstants(true);
+        return;
+    case Directive::IfDef:
+    case Directive::IfNDef: {
+        GetNextToken();
+        bool found = LookupSymbol(g_lexer.token.text) != nullptr;
+        bool strict = g_lexer.strict;
+        g_lexer.strict = false;
+        Conditional(found == (d == Directive::IfDef), hash.column, hash.line);
+        g_lexer.strict = strict;
+        return;
+    }
+    case Directive::IfExist: FileCondition(true, hash.column, hash.line); return;
+    case Directive::IfNExist: FileCondition(false, hash.column, hash.line); return;
+    case Directive::If: {
+        bool strict = g_lexer.strict;
+        g_lexer.strict = false;
+        SetDefinedKeyword(true);
+        GetNextToken();
+        std::int32_t value = ConstantExpression();
+        SetDefinedKeyword(false);
+        if (value != 0) {
+            ++g_preprocessor.conditionalDepth;
+        } else {
+            SkipFalseBlock(true, hash.column, hash.line);
+        }
+        g_lexer.strict = strict;
+        return;
+    }
+    case Directive::Else:
+        SkipFalseBlock(false, hash.column, hash.line);
+        if (g_preprocessor.conditionalDepth > 0) {
+            --g_preprocessor.conditionalDepth;
+        } else {
+            Report("No #if directive", hash.column, hash.line, hash.file, 323);
+        }
+        return;
+    case Directive::EndIf:
+        if (g_preprocessor.conditionalDepth > 0) {
+            --g_preprocessor.conditionalDepth;
+            GetNextToken();
+        } else {
+            Report("Unmatched #if/#endif directives", hash.column, hash.line, hash.file, 323);
+        }
+        return;
+    case Directive::Error:
+        GetNextToken();
+        ReportHere(FormatMessage("Error directive: %s", {g_lexer.token.text}), 350);
+        return;
+    case Directive::Warning: SetWarningFromDirective(); return;
+    case Directive::Warn:
+        GetNextToken();
+        ReportHere(FormatMessage("Warn directive: %s", {g_lexer.token.text}), 109);
+        GetNextToken();
+        return;
+    case Directive::Message:
+        GetNextToken();
+        ReportHere(FormatMessage("Message directive: %s", {g_lexer.token.text}), 7);
+        GetNextToken();
+        return;
+    }
+}
+
+}  // namespace quip

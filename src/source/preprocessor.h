@@ -1,0 +1,26 @@
+// Directives: #include, #define, conditional compilation and the message
+// directives. They work on the token stream where a declaration, a
+// statement or a similar item may begin.
+#pragma once
+
+#include <string>
+
+namespace quip {
+
+struct PreprocessorState {
+    int conditionalDepth = 0;  // conditional blocks open, from #if.. to #endif
+
+    void Reset();
+};
+
+extern PreprocessorState g_preprocessor;
+
+// Called with the "#" token current; returns with the first token after
+// the directive current.
+void HandleDirective();
+void SkipFalseBlock(bool stopAtElse, int column, int line);
+// Reads the file name of include, ifexist and ifnexist: a string literal,
+// or one in square brackets for the main source's directory.
+bool ReadFileNameArgument(bool required, std::string& name, int& column, int& line, int& file);
+
+}  // namespace quip

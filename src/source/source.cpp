@@ -1,0 +1,136 @@
+#include "source/source.h"
+
+#include "driver/diagnostics.h"
+#include "driver/file_search.h"
+#include "output/naming.h"
+#include "sideout/debug_info.h"
+#include "source/chars.h"
+#include "source/lexer.h"
+
+namespace quip {
+
+SourceState g_source;
+
+void SourceState::Reset() { *this = SourceState{}; }
+
+bool IsInternalName(std::string_view name) { return EqualsIgnoringCase(SplitPath(name).extension, ".si"); }
+
+int OpenSource(int column, int line, int file, std::string_view name) {
+    SourceLevel& current = g_source.current;
+    current.savedInternal = g_source.internalMode;
+    if (current.slot != kNoFile) g_source.saved[static_cast<std::size_t>(current.slot)] = std::move(current);
+
+    int slot = line != 0 ? FileOpenAt(column, line, file, FileMode::Read, name)
+                         : FileOpenOrFail(FileMode::Read, name);
+    if (slot == kNoFile) return kNoFile;
+
+    // The debugger information records every source file with its time.
+    std::string completed;
+    MakeFileName(false, ".s", name, completed);
+    std::uint16_t date = 0;
+    std::uint16_t time = 0;
+    if (FileExists(completed)) {
+        date = FoundFileDosDate();
+        time = FoundFileDosTime();
+    }
+    DebugRecordSourceFile(completed, date, time);
+
+    g_source.names.emplace_back(name);
+    SourceLevel fresh;
+    fresh.buffer = std::make_unique<std::uint8_t[]>(kSourceBufferSize);
+    fresh.fileIndex = static_cast<int>(g_source.names.size()) - 1;
+    fresh.line = 1;
+    fresh.column = 0;
+    fresh.lineStart = true;
+    fresh.slot = slot;
+    current = std::move(fresh);
+
+    Token& token = g_lexer.token;
+    token.file = current.fileIndex;
+    token.line = 1;
+    token.column = 0;
+
+    if (!g_source.internalForced) g_source.internalMode = IsInternalName(name);
+    ReadChar();
+    return slot;
+}
+
+void CloseSource() {
+    if (g_files.openCount <= 0 || g_source.current.slot == kNoFile) {
+        Fatal("#include error");
+        return;
+    }
+    SourceLevel& current = g_source.current;
+    FileClose(current.slot);
+    current.buffer.reset();
+    current.slot = kNoFile;
+    --g_files.openCount;
+    if (g_files.openCount > 0) {
+        current = std::move(g_source.saved[static_cast<std::size_t>(g_files.openCount)]);
+        if (!g_source.internalForced) g_source.internalMode = current.savedInternal;
+    }
+    DebugSourceReturned();
+}
+
+void RefillAndReadChar() {
+    SourceLevel& s = g_source.current;
+    bool end = s.endReached || s.slot == kNoFile;
+    if (!end) {
+        // A failed read counts as the end of the file.
+        std::int64_t n = platform::OsRead(g_files.records[static_cast<std::size_t>(s.slot)].handle,
+                                          s.buffer.get(), kSourceRefillSize);
+        if (n < static_cast<std::int64_t>(kSourceRefillSize)) s.endReached = true;
+        if (n <= 0) {
+            end = true;
+        } else {
+            s.count = static_cast<std::size_t>(n);
+            s.currentChar = s.buffer[0];
+            s.readIndex = 1;
+        }
+    }
+    if (end) {
+        s.currentChar = kEndOfFileChar;
+        s.atEnd = true;
+        s.count = 0;
+        s.readIndex = 0;
+        CloseSource();
+    }
+    ++g_source.current.column;
+}
+
+bool ConsumeLineEnd() {
+    SourceLevel& s = g_source.current;
+    if (!IsLineEndChar(s.currentChar)) return false;
+    int fileIndex = s.fileIndex;
+    if (s.currentChar == '\r') ReadChar();
+    if (g_source.current.currentChar == '\n') ReadChar();
+    SourceLevel& now = g_source.current;
+    if (now.fileIndex == fileIndex) ++now.line;
+    now.column = 1;
+    now.lineStart = true;
+    return true;
+}
+
+void SkipRestOfLine() {
+    while (!IsLineEndChar(g_source.current.currentChar) && g_source.current.currentChar != kEndOfFileChar) {
+        ReadChar();
+    }
+    ConsumeLineEnd();
+}
+
+bool ReadLineText(std::size_t maxLength, std::string& text) {
+    text.clear();
+    while (!IsLineEndChar(g_source.current.currentChar) && g_source.current.currentChar != kEndOfFileChar &&
+           text.size() + 1 < maxLength) {
+        text.push_back(static_cast<char>(g_source.current.currentChar));
+        ReadChar();
+    }
+    return ConsumeLineEnd();
+}
+
+std::string_view SourceName(int number) {
+    if (number < 0 || static_cast<std::size_t>(number) >= g_source.names.size()) return {};
+    return g_source.names[static_cast<std::size_t>(number)];
+}
+
+}  // namespace quip

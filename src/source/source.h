@@ -1,0 +1,77 @@
+// The character stream over the main source and its include files: one
+// current reading record, saved and restored around each include file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/files.h"
+
+namespace quip {
+
+inline constexpr int kEndOfFileChar = 256;      // the end-of-file marker
+inline constexpr std::size_t kSourceBufferSize = 4096;
+inline constexpr std::size_t kSourceRefillSize = 4095;
+
+// The reading state of one source level.
+struct SourceLevel {
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::size_t readIndex = 0;  // next byte in the buffer
+    std::size_t count = 0;      // bytes of the last refill
+    bool endReached = false;    // the last refill was short: the next one is the end
+    int currentChar = 0;        // 0..255, or kEndOfFileChar
+    bool atEnd = false;
+    int fileIndex = 0;
+    int line = 0;
+    int column = 0;
+    bool lineStart = false;     // no token read yet on this line
+    bool savedInternal = false; // internal mode of this file while an include is open
+    int slot = kNoFile;
+};
+
+struct SourceState {
+    SourceLevel current;
+    std::array<SourceLevel, kFileSlots> saved;  // suspended levels, by file slot
+    std::vector<std::string> names;             // name of each opened source, by number
+    bool internalMode = true;                   // on at program start
+    bool internalForced = false;                // -i: never recomputed
+
+    void Reset();
+};
+
+extern SourceState g_source;
+
+int OpenSource(int column, int line, int file, std::string_view name);
+void CloseSource();
+void RefillAndReadChar();
+
+// Makes the next character of the stream current.
+inline void ReadChar() {
+    SourceLevel& s = g_source.current;
+    if (s.readIndex < s.count) {
+        s.currentChar = s.buffer[s.readIndex++];
+        ++s.column;
+        return;
+    }
+    RefillAndReadChar();
+}
+
+inline bool IsLineEndChar(int c) { return c == '\n' || c == '\r'; }
+
+// Consumes one line end (CR LF, CR or LF) when one is current.
+bool ConsumeLineEnd();
+void SkipRestOfLine();
+// Copies at most maxLength - 1 characters up to the line end into `text`.
+bool ReadLineText(std::size_t maxLength, std::string& text);
+
+// The name under which source file `number` was opened.
+std::string_view SourceName(int number);
+
+// Whether a file name's extension makes internal mode: ".si" in any case.
+bool IsInternalName(std::string_view name);
+
+}  // namespace quip

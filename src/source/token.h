@@ -1,0 +1,26 @@
+// The token record: the lexer keeps exactly one current token, which every
+// parser reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "source/token_kind.h"
+
+namespace quip {
+
+inline constexpr std::size_t kMaxTokenText = 1024;
+
+struct Token {
+    std::string text;            // identifier, number or punctuation characters,
+                                 // string contents without quotes, or a key name
+    int length = 0;              // characters in text; 0 for numbers
+    TokenKind kind = TokenKind::Invalid;
+    std::int32_t value = 0;      // value of a number token
+    int file = 0;                // source file number
+    int line = 0;
+    int column = 0;
+    int sourceIndex = 0;         // debugger source number current at the token
+};
+
+}  // namespace quip

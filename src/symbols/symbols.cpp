@@ -1,0 +1,319 @@
+#include "symbols/symbols.h"
+
+#include <algorithm>
+
+#include "codegen/code_buffer.h"
+#include "codegen/fixups.h"
+#include "decls/unit.h"
+#include "driver/diagnostics.h"
+#include "sideout/debug_info.h"
+#include "source/lexer.h"
+#include "source/source.h"
+#include "symbols/hash.h"
+#include "tables/keywords.h"
+#include "tables/named_constants.h"
+
+namespace quip {
+
+namespace {
+
+// The keyword table is rebuilt with the symbol tables, so every
+// compilation in one process starts from the same state.
+struct KeywordState {
+    HashTable table{HashFlags::FoldCase};
+    std::array<Symbol*, kEntryPoints> entries{};
+    Symbol* uiMacro = nullptr;
+};
+
+KeywordState g_keywords;
+
+constexpr std::string_view kDefinedKeyword = "defined";
+
+struct PredefinedConstant {
+    std::string_view name;
+    ValueType type;
+    std::int32_t value;
+};
+
+//                      name                type           value
+constexpr std::array<PredefinedConstant, 14> kPredefinedConstants = {{
+    {"False",            vt::kBoolean,  0},
+    {"Off",              vt::kBoolean,  0},
+    {"On",               vt::kBoolean,  1},
+    {"True",             vt::kBoolean,  1},
+    {"MaxInt",           vt::kInteger,  2147483647},
+    {"MinInt",           vt::kInteger,  -2147483647 - 1},
+    {"MaxLineLen",       vt::kInteger,  32000},
+    {"MaxStringLen",     vt::kInteger,  255},
+    {"QUIPC_INVOKED",    vt::kInteger,  1},
+    {"EDITOR_VERSION",   vt::kInteger,  0x4500},
+    {"_UI_MACRO_",       vt::kInteger,  0},
+    {"INTERNAL_VERSION", vt::kInteger,  0x3080},
+    {"WIN32",            vt::kInteger,  1},
+    {"WIN32CONSOLE",     vt::kInteger,  1},
+}};
+constexpr std::size_t kUiMacroRow = 10;
+
+constexpr std::uint32_t kPredefinedFlags = sf::kConstant | sf::kUsed | sf::kDefinition;  // 0x1F
+
+// The members of a register record, at offsets 0, 4, ..., 36.
+constexpr std::array<std::string_view, 10> kRegisterMembers = {"flags", "ax", "bx", "cx", "dx",
+                                                               "si",    "di", "bp", "es", "ds"};
+
+template <typename Row>
+const Row* SearchBuiltin(std::span<const Row> rows, const tables::LetterIndex& index, std::string_view name) {
+    if (name.empty()) return nullptr;
+    char first = ToLowerAscii(name[0]);
+    if (first < 'a' || first > 'z') return nullptr;  // "_" and digits start no built-in name
+    std::size_t letter = static_cast<std::size_t>(first - 'a');
+    auto begin = rows.begin() + index[letter];
+    auto end = rows.begin() + index[letter + 1];
+    auto it = std::lower_bound(begin, end, name,
+                               [](const Row& row, std::string_view key) { return CompareIgnoringCase(row.name, key) < 0; });
+    if (it == end || CompareIgnoringCase(it->name, name) != 0) return nullptr;
+    if (it->hidden && !g_source.internalMode) return nullptr;
+    return &*it;
+}
+
+}  // namespace
+
+SymbolsState g_symbols;
+
+void SymbolsState::Reset() {
+    *this = SymbolsState{};
+    g_keywords = KeywordState{};
+}
+
+Symbol* SymbolTable::Find(std::string_view name) const {
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second.get();
+}
+
+void SymbolTable::Clear() {
+    byName.clear();
+    first = nullptr;
+    last = nullptr;
+}
+
+std::string FullName(const Symbol& symbol) {
+    if (symbol.parent == nullptr) return symbol.name;
+    return FullName(*symbol.parent) + "." + symbol.name;
+}
+
+Symbol* DeclareSymbol(bool* found, int column, int line, int file, int flags, SymbolTable& table,
+                      std::string_view name) {
+    if (FindCommand(name) != nullptr) ReservedKeywordAt(column, line, file, name);
+    if (found != nullptr) *found = false;
+    if (Symbol* existing = table.Find(name)) {
+        if (found != nullptr) *found = true;
+        if ((flags & kDeclareSilent) == 0) DuplicateIdentifierAt(column, line, file, FullName(*existing));
+        return existing;
+    }
+    auto symbol = std::make_unique<Symbol>();
+    Symbol* s = symbol.get();
+    s->global = (flags & kDeclareGlobal) != 0;
+    s->declColumn = column;
+    s->declLine = line;
+    s->declFile = file;
+    s->sourceIndex = DebugCurrentSourceIndex();
+    s->name = name;
+    table.byName.emplace(s->name, std::move(symbol));
+    if (table.last != nullptr) table.last->next = s;
+    if (table.first == nullptr) table.first = s;
+    table.last = s;
+    return s;
+}
+
+Symbol* DeclareCurrentToken(bool* found, int flags) {
+    const Token& t = g_lexer.token;
+    if (t.kind != TokenKind::Identifier) ReservedKeywordAt(t.column, t.line, t.file, t.text);
+    SymbolTable& table = (flags & kDeclareGlobal) != 0 ? g_symbols.global : g_symbols.local;
+    return DeclareSymbol(found, t.column, t.line, t.file, flags, table, t.text);
+}
+
+Symbol* DeclareDefinition(bool* found, ValueType type, SymbolKind kind) {
+    bool existed = false;
+    Symbol* s = DeclareCurrentToken(&existed, kDeclareGlobal | kDeclareSilent);
+    const Token& t = g_lexer.token;
+    if (existed) {
+        if (s->kind != kind || s->type != type) RedeclarationAt(t.column, t.line, t.file, t.text);
+        if (!g_unit.forward) {
+            if (s->Has(sf::kDefined | sf::kAssigned)) DuplicateIdentifierAt(t.column, t.line, t.file, FullName(*s));
+            if (g_unit.context != Context::KeyAssignment && g_unit.context != Context::Menu) {
+                ResolveChain(g_code.pc, s->address, g_fixups.global);
+            }
+            s->declColumn = t.column;
+            s->declLine = t.line;
+            s->declFile = t.file;
+        }
+    } else {
+        s->kind = kind;
+        s->type = type;
+        s->flags = g_unit.isPublic ? sf::kPublic : 0;
+    }
+    if (found != nullptr) *found = existed;
+    GetNextToken();
+    return s;
+}
+
+Symbol* LookupSymbol(std::string_view name) {
+    Symbol* s = g_symbols.local.Find(name);
+    if (s == nullptr) s = g_symbols.global.Find(name);
+    if (s != nullptr && g_symbols.markUsed) s->flags |= sf::kUsed;
+    return s;
+}
+
+Symbol* LookupWithMembers(bool allowMembers) {
+    Symbol* s = LookupSymbol(g_lexer.token.text);
+    if (s == nullptr || !allowMembers || s->type != vt::kRegister || s->members == nullptr) return s;
+    s->flags |= sf::kUsed | sf::kAssigned;
+    GetNextToken();
+    ExpectToken("'.'", TokenKind::Dot);
+    Symbol* member = s->members->Find(g_lexer.token.text);
+    if (member != nullptr && g_symbols.markUsed) member->flags |= sf::kUsed;
+    return member;
+}
+
+Symbol* LookupLabel(std::string_view name) {
+    Symbol* s = g_symbols.local.Find(name);
+    if (s != nullptr && s->kind != SymbolKind::Label) TypeMismatch();
+    return s;
+}
+
+const tables::CommandEntry* FindCommand(std::string_view name) {
+    return SearchBuiltin(tables::CommandTable(), tables::CommandLetterIndex(), name);
+}
+
+const tables::EditorVariable* FindEditorVariable(std::string_view name) {
+    return SearchBuiltin(tables::EditorVariableTable(), tables::EditorVariableLetterIndex(), name);
+}
+
+// ---------------------------------------------------------------------------
+// Identifier classification
+
+namespace {
+
+// A _NAME_ constant: its underscores are dropped and the rest names a row of
+// the named-constant table.
+bool FindNamedConstant(std::string_view text, std::int32_t& value) {
+    char name[kMaxTokenText];
+    std::size_t length = 0;
+    for (char c : text) {
+        if (c != '_' && length < sizeof name) name[length++] = c;
+    }
+    std::string_view key(name, length);
+    for (const tables::NamedConstant& row : tables::NamedConstantTable()) {
+        if (row.name.size() == length && EqualsIgnoringCase(row.name, key)) {
+            value = static_cast<std::int32_t>(row.value);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void ClassifyIdentifier(Token& token) {
+    const std::string& text = token.text;
+    if (!text.empty() && text.front() == '_' && text.back() == '_') {
+        token.kind = TokenKind::Number;
+        token.length = 0;
+        token.value = 0;
+        if (FindNamedConstant(text, token.value)) return;
+        // Constants the program or the driver declared with underscores (the
+        // predefined _UI_MACRO_, or a -d symbol) read as their value.
+        Symbol* s = g_symbols.local.Find(text);
+        if (s == nullptr) s = g_symbols.global.Find(text);
+        if (s != nullptr && s->kind == SymbolKind::Data && s->Has(sf::kConstant)) {
+            s->flags |= sf::kUsed;
+            token.value = s->value;
+            return;
+        }
+        if (g_lexer.strict) UnknownKeyword();
+        return;
+    }
+    std::int32_t kind = g_keywords.table.GetInt(text);
+    token.kind = kind != 0 ? static_cast<TokenKind>(kind) : TokenKind::Identifier;
+}
+
+bool IsKeywordText(std::string_view text) { return g_keywords.table.GetInt(text) != 0; }
+
+void SetDefinedKeyword(bool on) {
+    HashDatum key = HashDatum::Owned(kDefinedKeyword);
+    if (on) {
+        g_keywords.table.Put(key, HashDatum::Integer(static_cast<std::int32_t>(TokenKind::Defined)));
+    } else {
+        g_keywords.table.Remove(key);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+//                                              name          slot flags  type          kind
+const std::array<EntryPoint, kEntryPoints> kEntryPointTable = {{
+    {"Main",       3, vt::kNone,    SymbolKind::Procedure},
+    {"WhenLoaded", 3, vt::kNone,    SymbolKind::Procedure},
+    {"WhenPurged", 3, vt::kNone,    SymbolKind::Procedure},
+    {"MainMenu",   3, vt::kInteger, SymbolKind::Menu},
+}};
+
+namespace {
+
+Symbol* DeclarePredefined(std::string_view name, ValueType type, std::int32_t value) {
+    Symbol* s = DeclareSymbol(nullptr, -1, -1, -1, kDeclareGlobal, g_symbols.global, name);
+    s->kind = SymbolKind::Data;
+    s->type = type;
+    s->flags = kPredefinedFlags;
+    s->value = value;
+    return s;
+}
+
+}  // namespace
+
+void InitializeSymbols() {
+    for (std::size_t i = 0; i < kPredefinedConstants.size(); ++i) {
+        const PredefinedConstant& c = kPredefinedConstants[i];
+        Symbol* s = DeclarePredefined(c.name, c.type, c.value);
+        s->declLine = 0;
+        s->declColumn = 0;
+        s->declFile = 0;
+        if (i == kUiMacroRow) g_keywords.uiMacro = s;
+    }
+    for (std::size_t i = 0; i < kEntryPoints; ++i) {
+        const EntryPoint& e = kEntryPointTable[i];
+        Symbol* s = DeclareSymbol(nullptr, 0, 0, 0, kDeclareGlobal, g_symbols.global, e.name);
+        s->kind = e.kind;
+        s->type = e.type;
+        s->flags = sf::kConstant;
+        s->address = -1;
+        g_keywords.entries[i] = s;
+    }
+    for (const tables::Keyword& k : tables::KeywordList()) {
+        g_keywords.table.Put(HashDatum::Owned(k.name), HashDatum::Integer(static_cast<std::int32_t>(k.kind)));
+    }
+}
+
+void DeclareCommandLineConstant(std::string_view name, std::int32_t value) {
+    DeclarePredefined(name, vt::kInteger, value);
+}
+
+Symbol* UiMacroSymbol() { return g_keywords.uiMacro; }
+
+Symbol* EntryPointSymbol(std::size_t index) { return g_keywords.entries[index]; }
+
+// Creates the member table of a register record. Used by the register
+// declaration; kept here beside the member names.
+void DeclareRegisterMembers(Symbol& record) {
+    record.members = std::make_unique<SymbolTable>();
+    for (std::string_view member : kRegisterMembers) {
+        Symbol* m = DeclareSymbol(nullptr, record.declColumn, record.declLine, record.declFile,
+                                  record.global ? kDeclareGlobal : 0, *record.members, member);
+        m->kind = SymbolKind::Data;
+        m->type = vt::kInteger;
+        m->flags = sf::kUsed | sf::kDefinition;
+        m->parent = &record;
+    }
+}
+
+}  // namespace quip

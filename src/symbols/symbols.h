@@ -1,0 +1,183 @@
+// Named entities of a Quip program: symbols, their value types and kinds,
+// the global and local tables with their scope rules, the predefined
+// symbols, identifier classification and the built-in name search.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "source/chars.h"
+#include "source/token.h"
+#include "tables/builtin_tables.h"
+
+namespace quip {
+
+using tables::ParamPair;
+using ValueType = std::uint32_t;
+
+// Value types: the low six bits are the base type, bits 0x30 its class.
+namespace vt {
+inline constexpr ValueType kNone = 0x00;
+inline constexpr ValueType kBoolean = 0x11;
+inline constexpr ValueType kInteger = 0x12;
+inline constexpr ValueType kCharacter = 0x24;
+inline constexpr ValueType kString = 0x28;
+inline constexpr ValueType kProcName = 0x42;
+inline constexpr ValueType kRegister = 0x100;
+inline constexpr ValueType kClassMask = 0x30;
+inline constexpr ValueType kNumericClass = 0x10;
+inline constexpr ValueType kStringClass = 0x20;
+inline constexpr ValueType kArray = 0x200;
+inline constexpr ValueType kIndirect = 0x400;
+inline constexpr ValueType kByReference = 0x800;
+inline constexpr ValueType kKeyDefRef = 0x3000;
+inline constexpr ValueType kCmdMapRef = 0x4000;
+inline constexpr ValueType kMenuRef = 0x5000;
+inline constexpr ValueType kDataDefRef = 0x6000;
+inline constexpr ValueType kHelpDefRef = 0x7000;
+inline constexpr ValueType kStringParam = 0x428;
+inline constexpr ValueType kVarInteger = 0xC12;
+inline constexpr ValueType kVarString = 0xC28;
+inline constexpr ValueType kIntegerArray = 0xE12;
+}  // namespace vt
+
+constexpr ValueType ClassOf(ValueType t) { return t & vt::kClassMask; }
+constexpr bool IsNumeric(ValueType t) { return ClassOf(t) == vt::kNumericClass; }
+constexpr bool IsStringClass(ValueType t) { return ClassOf(t) == vt::kStringClass; }
+
+enum class SymbolKind : std::uint8_t {
+    None = 0,
+    Label = 1,
+    Procedure = 2,
+    KeyDef = 5,
+    CmdMap = 6,
+    Menu = 7,
+    HelpDef = 8,
+    DataDef = 9,
+    Data = 10,
+};
+
+// Symbol flags.
+namespace sf {
+inline constexpr std::uint32_t kConstant = 0x01;   // value in the symbol; never a store target
+inline constexpr std::uint32_t kUsed = 0x02;
+inline constexpr std::uint32_t kRecorded = 0x04;   // set with every definition
+inline constexpr std::uint32_t kDefined = 0x08;
+inline constexpr std::uint32_t kAssigned = 0x10;
+inline constexpr std::uint32_t kProtected = 0x20;
+inline constexpr std::uint32_t kPublic = 0x40;
+inline constexpr std::uint32_t kExternal = 0x80;
+inline constexpr std::uint32_t kNotPascal = 0x100;
+inline constexpr std::uint32_t kDefinition = kRecorded | kDefined | kAssigned;  // 0x1C
+}  // namespace sf
+
+// Flags of DeclareSymbol.
+inline constexpr int kDeclareGlobal = 0x01;
+inline constexpr int kDeclareSilent = 0x02;
+
+struct SymbolTable;
+
+struct Symbol {
+    Symbol* next = nullptr;          // declaration order
+    SymbolKind kind = SymbolKind::None;
+    ValueType type = vt::kNone;
+    bool global = false;
+    std::uint32_t flags = 0;
+    int sourceIndex = 0;
+    int debugSlot = 0;
+    std::int32_t address = -1;       // storage, frame offset, code offset or fixup chain
+    std::int32_t base = 0;
+    std::int32_t size = 0;
+    std::int32_t count = 0;
+    std::int32_t value = 0;          // the value of a constant
+    std::vector<ParamPair> params;   // parameter list of a procedure (empty: none)
+    std::unique_ptr<SymbolTable> members;  // the members of a register record
+    Symbol* parent = nullptr;        // the record of a register member
+    int declFile = 0;
+    int declLine = 0;
+    int declColumn = 0;
+    int lastCodeOffset = 0;          // procedures, for the debugger information
+    std::string name;
+
+    bool Has(std::uint32_t f) const { return (flags & f) != 0; }
+};
+
+struct CaseInsensitiveLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return CompareIgnoringCase(a, b) < 0; }
+};
+
+// A table orders its symbols by name without regard to letter case and
+// keeps them in declaration order too.
+struct SymbolTable {
+    std::map<std::string, std::unique_ptr<Symbol>, CaseInsensitiveLess> byName;
+    Symbol* first = nullptr;
+    Symbol* last = nullptr;
+
+    Symbol* Find(std::string_view name) const;
+    void Clear();
+};
+
+struct SymbolsState {
+    SymbolTable global;
+    SymbolTable local;
+    bool markUsed = true;          // every successful lookup marks the symbol used
+
+    void Reset();
+};
+
+extern SymbolsState g_symbols;
+
+// The text of a symbol in the "%fs" place of messages: record.member for a
+// register member.
+std::string FullName(const Symbol& symbol);
+
+Symbol* DeclareSymbol(bool* found, int column, int line, int file, int flags, SymbolTable& table,
+                      std::string_view name);
+// Declares the current token's text at its position; flag kDeclareGlobal
+// also selects the global table.
+Symbol* DeclareCurrentToken(bool* found, int flags);
+Symbol* DeclareDefinition(bool* found, ValueType type, SymbolKind kind);
+
+Symbol* LookupSymbol(std::string_view name);
+// Looks the current identifier up; a register record followed by "." gives
+// the member named after it (the member's name is then the current token).
+Symbol* LookupWithMembers(bool allowMembers);
+Symbol* LookupLabel(std::string_view name);
+
+enum class BuiltinTable { EditorVariables = 0, Commands = 1 };
+const tables::CommandEntry* FindCommand(std::string_view name);
+const tables::EditorVariable* FindEditorVariable(std::string_view name);
+
+// Classifies an identifier token: a named constant _NAME_ becomes a number,
+// a keyword gets its kind, anything else stays an identifier.
+void ClassifyIdentifier(Token& token);
+bool IsKeywordText(std::string_view text);
+// `defined` is a keyword only while a #if condition is read.
+void SetDefinedKeyword(bool on);
+
+// Gives a register record its ten integer members.
+void DeclareRegisterMembers(Symbol& record);
+
+// Start-up: predefined constants, entry points and the keyword table.
+void InitializeSymbols();
+void DeclareCommandLineConstant(std::string_view name, std::int32_t value);
+
+// The predefined symbols the driver and the output need.
+Symbol* UiMacroSymbol();
+
+struct EntryPoint {
+    std::string_view name;
+    std::uint8_t slotFlags;
+    ValueType type;
+    SymbolKind kind;
+};
+inline constexpr std::size_t kEntryPoints = 4;
+extern const std::array<EntryPoint, kEntryPoints> kEntryPointTable;
+Symbol* EntryPointSymbol(std::size_t index);
+
+}  // namespace quip

@@ -1,0 +1,92 @@
+#include "symbols/usage.h"
+
+#include "codegen/code_buffer.h"
+#include "decls/unit.h"
+#include "driver/diagnostics.h"
+#include "driver/driver.h"
+#include "symbols/symbols.h"
+
+namespace quip {
+
+UsageState g_usage;
+
+void UsageState::Reset() { *this = UsageState{}; }
+
+namespace {
+
+constexpr int kRecordFixedBytes = 12;  // offset, kind, eight zero bytes, name length
+constexpr int kNoMainOffset = 0xFFFF;
+constexpr std::string_view kMainEntryName = "++main++";
+
+void Judge(const Symbol& s) {
+    if (s.Has(sf::kConstant)) return;
+    std::string name = FullName(s);
+    if (s.Has(sf::kUsed) && !s.Has(sf::kAssigned)) {
+        Report(FormatMessage("'%fs' declared but not defined", {name}), s.declColumn, s.declLine, s.declFile, 224);
+    } else if (!s.Has(sf::kUsed)) {
+        if (!s.Has(sf::kAssigned) || s.kind != SymbolKind::Data) {
+            Report(FormatMessage("'%fs' declared but never used", {name}), s.declColumn, s.declLine, s.declFile, 1);
+        } else {
+            Report(FormatMessage("'%fs' is assigned a value but never used", {name}), s.declColumn, s.declLine,
+                   s.declFile, 2);
+        }
+    }
+}
+
+void AnalyzeTable(const SymbolTable& table) {
+    for (const Symbol* s = table.first; s != nullptr; s = s->next) {
+        Judge(*s);
+        if (s->type == vt::kRegister && s->members != nullptr) AnalyzeTable(*s->members);
+    }
+}
+
+void PutWord(std::vector<std::uint8_t>& out, std::size_t at, int value) {
+    out[at] = static_cast<std::uint8_t>(value & 0xFF);
+    out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+void CloseScope(bool global) {
+    if (global) {
+        AnalyzeTable(g_symbols.global);
+        PutWord(g_usage.publicTable, 0, static_cast<int>(g_usage.publicTable.size()));
+        PutWord(g_usage.publicTable, 2, g_usage.publicCount);
+        return;
+    }
+    AnalyzeTable(g_symbols.local);
+    g_symbols.local.Clear();
+}
+
+void AddPublic(PublicKind kind, int offset, std::string_view name) {
+    std::vector<std::uint8_t>& t = g_usage.publicTable;
+    int recordBytes = 2 + kRecordFixedBytes + static_cast<int>(name.size());
+    if (static_cast<int>(t.size()) + recordBytes >= kPublicTableLimit) {
+        ReportNoPosition("Too many publics", 315);
+        return;
+    }
+    std::size_t at = t.size();
+    t.resize(at + static_cast<std::size_t>(recordBytes), 0);
+    PutWord(t, at, static_cast<int>(name.size()) + kRecordFixedBytes);
+    PutWord(t, at + 2, offset);
+    t[at + 4] = static_cast<std::uint8_t>(kind);
+    t[at + 13] = static_cast<std::uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), t.begin() + static_cast<std::ptrdiff_t>(at + 14));
+    ++g_usage.publicCount;
+}
+
+void BuildPublicTable() {
+    if (g_driver.options.bindTable) return;
+    Symbol* main = EntryPointSymbol(0);
+    if (g_unit.compiledAny || g_code.lastOpcode != kNoLastOpcode) {
+        AddPublic(PublicKind::MainEntry, main->Has(sf::kDefined) ? main->address : kNoMainOffset, kMainEntryName);
+    }
+    // The table's own order is the name order, without regard to case.
+    for (const auto& [name, symbol] : g_symbols.global.byName) {
+        if (!symbol->Has(sf::kPublic) || symbol.get() == main) continue;
+        AddPublic(symbol->Has(sf::kProtected) ? PublicKind::Protected : PublicKind::Public, symbol->address,
+                  symbol->name);
+    }
+}
+
+}  // namespace quip

@@ -1,0 +1,29 @@
+// Usage analysis when a scope closes, and the table of public procedures
+// that the compiled macro file carries.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace quip {
+
+inline constexpr int kPublicTableLimit = 8000;
+inline constexpr int kPublicHeaderBytes = 4;
+
+enum class PublicKind : std::uint8_t { Public = 0, MainEntry = 1, Protected = 2 };
+
+struct UsageState {
+    std::vector<std::uint8_t> publicTable = std::vector<std::uint8_t>(kPublicHeaderBytes, 0);
+    int publicCount = 0;
+
+    void Reset();
+};
+
+extern UsageState g_usage;
+
+void CloseScope(bool global);
+void BuildPublicTable();
+void AddPublic(PublicKind kind, int offset, std::string_view name);
+
+}  // namespace quip

@@ -1,0 +1,77 @@
+// The editor's built-in names: the command table and the editor-variable
+// table. Both are constant data; the symbol module searches them by name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace quip::tables {
+
+// One parameter of a parameter list: its value type and its push mode.
+struct ParamPair {
+    std::uint32_t type;
+    std::uint32_t mode;
+    friend constexpr bool operator==(const ParamPair&, const ParamPair&) = default;
+};
+
+// Call kinds of the command table (bits 0..4 of CommandEntry::kind).
+enum class CallKind : std::uint8_t {
+    Ordinary = 0,
+    NoArguments = 1,  // with arguments, the next row is used instead
+    Query = 2,
+    Toggle = 3,
+    Set = 4,
+    QueryInt = 5,
+    QueryStr = 6,
+    SetInt = 7,
+    SetStr = 8,
+    ToggleInt = 9,
+    FormattedList = 10,
+};
+inline constexpr std::uint8_t kCallKindMask = 0x1F;
+inline constexpr std::uint8_t kRepeatable = 0x40;
+
+// One row of the command table.
+struct CommandEntry {
+    bool hidden;                       // found only in internal mode
+    std::string_view name;
+    std::uint32_t resultType;          // ValueType of the result, 0 for none
+    std::uint8_t resultLength;         // maximum length of a string result
+    std::int16_t opcode;               // -1: no code of its own
+    std::uint8_t kind;                 // CallKind | kRepeatable
+    std::uint8_t optionalCount;        // trailing parameters that may be left out
+    std::span<const ParamPair> params; // empty: no parameter list
+    const char* note;                  // nullptr, or why the command is not supported
+
+    constexpr CallKind Kind() const { return static_cast<CallKind>(kind & kCallKindMask); }
+    constexpr bool IsRepeatable() const { return (kind & kRepeatable) != 0; }
+};
+
+// One row of the editor-variable table.
+struct EditorVariable {
+    bool hidden;            // found only in internal mode
+    std::string_view name;
+    std::uint8_t access;    // access flags
+    std::uint32_t type;     // 0x11 boolean, 0x12 integer, 0x28 string
+    std::uint32_t storage;  // place in the settings block, or command opcode
+    const char* note;       // nullptr, or present when the editor does not use it
+};
+
+inline constexpr std::size_t kCommandCount = 797;
+inline constexpr std::size_t kEditorVariableCount = 278;
+
+// Both tables are sorted by name without regard to letter case (a variant row
+// follows its kind-1 row directly). For each table, the per-letter index
+// gives for each letter a..z the first row whose name begins with that
+// letter, and one more entry: the row count.
+using LetterIndex = std::array<std::uint16_t, 27>;
+
+std::span<const CommandEntry> CommandTable();
+const LetterIndex& CommandLetterIndex();
+
+std::span<const EditorVariable> EditorVariableTable();
+const LetterIndex& EditorVariableLetterIndex();
+
+}  // namespace quip::tables

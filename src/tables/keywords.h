@@ -1,0 +1,20 @@
+// The reserved words of the language and their token kinds.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "source/token_kind.h"
+
+namespace quip::tables {
+
+struct Keyword {
+    std::string_view name;  // lower case
+    TokenKind kind;
+};
+
+inline constexpr std::size_t kKeywordCount = 66;
+
+std::span<const Keyword> KeywordList();
+
+}  // namespace quip::tables

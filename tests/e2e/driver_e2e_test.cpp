@@ -1,0 +1,85 @@
+// The command line, the menu, the usage text and the exit codes.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace {
+
+using e2e::RunQuip;
+using e2e::TempDir;
+
+const std::string kBanner = "Quip Compiler V4.50.9 - 2025 Sep 02 (12416)\n\n";
+
+const std::string kUsage =
+    "\n"
+    "Syntax:  QUIPC32 [options] <source> [<source2> <source3> ...]\n"
+    "\n"
+    "source      - Macro source or interface filename.\n"
+    "              If standalone macro, default extension is '.s'\n"
+    "              If burning in a new configuration, default extension is '.ui'\n"
+    "\n"
+    "                               Options\n"
+    "\n"
+    "-b[Editor]  - Burn-in new interface into the editor\n"
+    "              [Editor] is optional filename of Orvo executable\n"
+    "              Default is 'kon32.exe'\n"
+    "-s[Path]    - Same as -b, except the interface is written to disk\n"
+    "              [Path] is optional path of where to write the interface\n"
+    "-m[Mapfile] - Generate map file\n"
+    "              [Mapfile] is optional name of map file\n"
+    "              Default is <source> with '.map' extension\n"
+    "-dSym[=Val] - Define symbol Sym and optionally define to constant value Val\n"
+    "-v          - Generate macro debugger information\n"
+    "-!          - No prompting\n"
+    "-? or /?    - Show Syntax\n";
+
+const std::string kMenu =
+    "B - Burnin/Configure editor\n"
+    "C - Compile stand-alone Macro\n"
+    "? - Show command-line parameters\n"
+    "\n";
+
+TEST(CommandLine, NoArgumentsWithRedirectedOutputShowsMenuAndUsage) {
+    TempDir dir;
+    auto r = RunQuip(dir, {});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, kBanner + kMenu + "\n" + kUsage);
+}
+
+TEST(CommandLine, UsageAndOptionErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string before;  // printed before the usage text
+    };
+    const Case cases[] = {
+        {{"-?"}, ""},
+        {{"/?"}, ""},
+        {{"-z"}, "Error   2201  (0,0)      Invalid option '-z'\n\n"},
+        {{"-"}, "Error   2201  (0,0)      Invalid option '-'\n\n"},
+        {{"-m"}, "No source file specified\n"},
+        {{"-b", "*.ui"}, "Can't burnin multiple files\n"},
+        {{"-s", "@list"}, "Option burnin needs a single source file, @ is invalid here\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto r = RunQuip(dir, c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_EQ(r.output, kBanner + c.before + kUsage) << c.args[0];
+    }
+}
+
+TEST(CommandLine, QuietSuppressesTheBanner) {
+    TempDir dir;
+    auto r = RunQuip(dir, {"-q", "-?"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output, kUsage);
+}
+
+TEST(CommandLine, MissingSourceIsAFatalOpenError) {
+    TempDir dir;
+    auto r = RunQuip(dir, {"-q", "nosuch"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output, "Error   2305  (0,0)      Error opening file '" + dir.Full("nosuch.s") + "'\n");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "quipc32-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void TempDir::Write(std::string_view name, std::string_view content) const {
+    std::ofstream out(fs::path(path_) / std::string(name), std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+void TempDir::WriteBytes(std::string_view name, const Bytes& content) const {
+    Write(name, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+}
+
+bool TempDir::Exists(std::string_view name) const { return fs::exists(fs::path(path_) / std::string(name)); }
+
+Bytes TempDir::Read(std::string_view name) const {
+    std::ifstream in(fs::path(path_) / std::string(name), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void TempDir::MakeDirectory(std::string_view name) const { fs::create_directories(fs::path(path_) / std::string(name)); }
+
+bool UnderWine() {
+    const char* runner = std::getenv("QUIPC32_RUNNER");
+    return runner != nullptr && *runner != '\0';
+}
+
+std::string TempDir::Full(std::string_view name) const {
+    std::string full = path_ + "/" + std::string(name);
+    if (!UnderWine()) return full;
+    std::string windows = "Z:";
+    for (char c : full) windows.push_back(c == '/' ? '\\' : c);
+    return windows;
+}
+
+RunResult RunQuip(const TempDir& dir, const std::vector<std::string>& args, std::string_view input) {
+    const char* program = std::getenv("QUIPC32");
+    if (program == nullptr) throw std::runtime_error("QUIPC32 is not set");
+    std::vector<std::string> command;
+    if (UnderWine()) command.push_back(std::getenv("QUIPC32_RUNNER"));
+    command.push_back(program);
+    command.insert(command.end(), args.begin(), args.end());
+
+    std::string outPath = dir.Path() + "/.stdout";
+    std::string inPath = dir.Path() + "/.stdin";
+    dir.Write(".stdin", input);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
+        int in = ::open(inPath.c_str(), O_RDONLY);
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        std::vector<char*> argv;
+        for (std::string& a : command) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Bytes raw = dir.Read(".stdout");
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        result.output.push_back(static_cast<char>(raw[i]));
+    }
+    std::error_code ignored;
+    fs::remove(outPath, ignored);
+    fs::remove(inPath, ignored);
+    return result;
+}
+
+void PutU16(Bytes& out, unsigned value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+void PutU32(Bytes& out, std::uint32_t value) {
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+void PutText(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+// The public table: total size, record count, then per record the bytes
+// that follow the first field, the code offset, the kind, eight zero bytes,
+// the name length and the name.
+Bytes PublicTable(const std::vector<Public>& publics) {
+    Bytes records;
+    for (const Public& p : publics) {
+        PutU16(records, static_cast<unsigned>(p.name.size()) + 12);
+        PutU16(records, p.offset);
+        records.push_back(static_cast<std::uint8_t>(p.kind));
+        records.insert(records.end(), 8, 0);
+        records.push_back(static_cast<std::uint8_t>(p.name.size()));
+        PutText(records, p.name);
+    }
+    Bytes table;
+    PutU16(table, static_cast<unsigned>(records.size()) + 4);
+    PutU16(table, static_cast<unsigned>(publics.size()));
+    table.insert(table.end(), records.begin(), records.end());
+    return table;
+}
+
+// A plain compiled macro: the 50-byte header (signature, version, kind 0,
+// four entry offsets, the section table, an empty dollar block), the public
+// table and the code.
+Bytes MacroFile(std::uint32_t mainOffset, const std::vector<Public>& publics, const Bytes& code,
+                std::uint32_t whenLoaded, std::uint32_t whenPurged, std::uint32_t mainMenu) {
+    Bytes table = PublicTable(publics);
+    Bytes out = {0xFF, 0xFF, 'V', 'r', 'e', 'n', 'k'};
+    PutU16(out, 0x3080);
+    out.push_back(0);
+    PutU32(out, mainOffset);
+    PutU32(out, whenLoaded);
+    PutU32(out, whenPurged);
+    PutU32(out, mainMenu);
+    PutU16(out, 0);  // key tables
+    PutU32(out, 0);
+    PutU16(out, static_cast<unsigned>(table.size()));  // publics
+    PutU32(out, 0);
+    PutU16(out, static_cast<unsigned>(code.size()));  // code
+    PutU32(out, static_cast<std::uint32_t>(table.size()));
+    PutU16(out, 0);  // reserved
+    PutU32(out, 0);
+    PutU16(out, 0);  // dollar block
+    PutU32(out, 0);
+    out.insert(out.end(), table.begin(), table.end());
+    out.insert(out.end(), code.begin(), code.end());
+    return out;
+}
+
+std::string Hex(const Bytes& bytes) {
+    std::ostringstream out;
+    char buf[4];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%02x", bytes[i]);
+        out << (i ? " " : "") << buf;
+    }
+    return out.str();
+}
+
+}  // namespace e2e

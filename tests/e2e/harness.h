@@ -1,0 +1,64 @@
+// Runs the quipc32 named by QUIPC32 (through QUIPC32_RUNNER, for example
+// "wine", when set) in a temporary directory and captures what it prints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output, with CR LF line ends made LF
+};
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    void Write(std::string_view name, std::string_view content) const;
+    void WriteBytes(std::string_view name, const Bytes& content) const;
+    bool Exists(std::string_view name) const;
+    Bytes Read(std::string_view name) const;
+    void MakeDirectory(std::string_view name) const;
+
+    // The full name of `name` in this directory as the program under test
+    // prints it (a drive path under wine).
+    std::string Full(std::string_view name) const;
+
+private:
+    std::string path_;
+};
+
+RunResult RunQuip(const TempDir& dir, const std::vector<std::string>& args, std::string_view input = {});
+
+// Whether the program under test is the Windows build.
+bool UnderWine();
+
+// Little-endian helpers for expected bytes.
+void PutU16(Bytes& out, unsigned value);
+void PutU32(Bytes& out, std::uint32_t value);
+void PutText(Bytes& out, std::string_view text);
+
+// The expected compiled file of a plain macro: header, public table, code.
+struct Public {
+    std::string name;
+    unsigned offset;
+    unsigned kind;  // 0 public, 1 main entry, 2 protected
+};
+Bytes PublicTable(const std::vector<Public>& publics);
+Bytes MacroFile(std::uint32_t mainOffset, const std::vector<Public>& publics, const Bytes& code,
+                std::uint32_t whenLoaded = 0xFFFFFFFF, std::uint32_t whenPurged = 0xFFFFFFFF,
+                std::uint32_t mainMenu = 0xFFFFFFFF);
+
+std::string Hex(const Bytes& bytes);
+
+}  // namespace e2e
