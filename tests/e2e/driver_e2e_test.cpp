@@ -83,3 +83,17 @@ TEST(CommandLine, MissingSourceIsAFatalOpenError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FirstCompilation, EmptyMainIsA77ByteFile) {
+    e2e::TempDir dir;
+    e2e::Compiled c = e2e::Compile(dir, "proc Main()\nend\n");
+    ASSERT_EQ(c.exitCode, 0) << c.output;
+    // Main at offset 0; its code is only the return (the empty frame is removed).
+    e2e::Bytes expected = e2e::MacroFile(0, {{"++main++", 0, 1}}, {151});
+    EXPECT_EQ(c.file.size(), 77u);
+    EXPECT_EQ(e2e::Hex(c.file), e2e::Hex(expected));
+}
+
+}  // namespace

@@ -149,9 +149,7 @@ Bytes MacroFile(std::uint32_t mainOffset, const std::vector<Public>& publics, co
     PutU32(out, 0);
     PutU16(out, static_cast<unsigned>(code.size()));  // code
     PutU32(out, static_cast<std::uint32_t>(table.size()));
-    PutU16(out, 0);  // reserved
-    PutU32(out, 0);
-    PutU16(out, 0);  // dollar block
+    PutU16(out, 0);  // dollar block: its size and the leading text length
     PutU32(out, 0);
     out.insert(out.end(), table.begin(), table.end());
     out.insert(out.end(), code.begin(), code.end());
@@ -166,6 +164,57 @@ std::string Hex(const Bytes& bytes) {
         out << (i ? " " : "") << buf;
     }
     return out.str();
+}
+
+namespace {
+
+unsigned U16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+
+std::uint32_t U32(const Bytes& b, std::size_t at) { return U16(b, at) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16); }
+
+}  // namespace
+
+Compiled Compile(const TempDir& dir, std::string_view source, const std::vector<std::string>& extraArgs) {
+    dir.Write("t.s", source);
+    std::error_code ignored;
+    fs::remove(fs::path(dir.Path()) / "t.mac", ignored);
+    std::vector<std::string> args = {"-q", "-!"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    args.push_back("t.s");
+    RunResult r = RunQuip(dir, args);
+    Compiled c;
+    c.exitCode = r.exitCode;
+    c.output = r.output;
+    if (!dir.Exists("t.mac")) return c;
+    c.file = dir.Read("t.mac");
+    if (c.file.size() < 50) return c;
+    for (int i = 0; i < 4; ++i) c.entry[i] = U32(c.file, 10 + 4 * static_cast<std::size_t>(i));
+    std::size_t dollar = U16(c.file, 44);
+    std::size_t base = 50 + dollar;
+    std::size_t keys = U16(c.file, 26);
+    std::size_t publics = U16(c.file, 32);
+    std::size_t code = U16(c.file, 38);
+    std::size_t at = base + keys;
+    if (at + publics + code > c.file.size()) return c;
+    c.publics.assign(c.file.begin() + static_cast<std::ptrdiff_t>(at), c.file.begin() + static_cast<std::ptrdiff_t>(at + publics));
+    at += publics;
+    c.code.assign(c.file.begin() + static_cast<std::ptrdiff_t>(at), c.file.begin() + static_cast<std::ptrdiff_t>(at + code));
+    return c;
+}
+
+std::vector<std::string> Diagnostics(const std::string& output) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(start, end - start);
+        if (!line.empty() && !line.starts_with("File: ") && !line.starts_with("Writing output")) {
+            lines.push_back(line);
+        }
+        start = end + 1;
+    }
+    return lines;
 }
 
 }  // namespace e2e

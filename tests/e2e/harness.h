@@ -61,4 +61,19 @@ Bytes MacroFile(std::uint32_t mainOffset, const std::vector<Public>& publics, co
 
 std::string Hex(const Bytes& bytes);
 
+// Compiles `source` as "t.s" (quietly, without prompts) and splits the
+// compiled file. `code` is empty when no file was written.
+struct Compiled {
+    int exitCode = -1;
+    std::string output;   // console output, without the banner (-q)
+    Bytes file;           // the whole compiled file
+    Bytes publics;        // the public-procedure table
+    Bytes code;           // the code section
+    std::uint32_t entry[4] = {};  // Main, WhenLoaded, WhenPurged, MainMenu
+};
+Compiled Compile(const TempDir& dir, std::string_view source, const std::vector<std::string>& extraArgs = {});
+
+// The diagnostic lines of the output (the "File: " header lines removed).
+std::vector<std::string> Diagnostics(const std::string& output);
+
 }  // namespace e2e
