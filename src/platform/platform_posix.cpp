@@ -257,6 +257,22 @@ int ReadStdinChar() {
     }
 }
 
+namespace {
+
+// A name written with a final "." asks for no extension; the dot is not
+// part of the file's name (as on Windows).
+std::string WithoutTrailingDots(std::string_view name) {
+    std::string path(name);
+    std::size_t start = path.rfind('/');
+    start = start == std::string::npos ? 0 : start + 1;
+    std::string_view last = std::string_view(path).substr(start);
+    if (last == "." || last == "..") return path;
+    while (path.size() > start + 1 && path.back() == '.') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
 FileHandle OsOpen(std::string_view name, OpenMode mode) {
     int flags = O_CLOEXEC;
     switch (mode) {
@@ -264,7 +280,7 @@ FileHandle OsOpen(std::string_view name, OpenMode mode) {
         case OpenMode::Update: flags |= O_RDWR; break;
         case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     }
-    const std::string path(name);
+    const std::string path = WithoutTrailingDots(name);
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0 && errno == ENOENT && mode != OpenMode::Create) {
         if (const std::optional<std::string> resolved = ResolveIgnoringCase(path)) {
