@@ -191,6 +191,7 @@ int CompareTexts(const std::string& a, const std::string& b) {
 }
 
 void BinaryStep(ExprValue& left);
+void ParseOperand(ExprValue& v);
 
 // Parses the right operand of `op`: a primary and every following operator
 // that binds tighter.
@@ -917,6 +918,18 @@ void IdentifierOperand(ExprValue& v) {
 // Public entry points
 
 void ParsePrimary(ExprValue& v) {
+    if (g_temps.depth >= kMaxNesting) {
+        OutOfMemory();
+        return;
+    }
+    ++g_temps.depth;
+    ParseOperand(v);
+    --g_temps.depth;
+}
+
+namespace {
+
+void ParseOperand(ExprValue& v) {
     SetPosition(v);
     v.constant = false;
     v.pendingBoolean = false;
@@ -955,6 +968,8 @@ void ParsePrimary(ExprValue& v) {
         return;
     }
 }
+
+}  // namespace
 
 ValueType ParseExpression(ExprValue& v) {
     bool savedConcat = g_temps.concatOpen;

@@ -32,11 +32,16 @@ struct TemporaryState {
     bool concatOpen = false;  // a concatenation temporary is open in this expression
     bool inArguments = false; // built-in command arguments are being compiled
     bool inAssignment = false;
+    int depth = 0;            // operands being parsed inside each other
 
     void Reset();
 };
 
 extern TemporaryState g_temps;
+
+// Expressions and statements nest at most this deep; deeper nesting would
+// exhaust the program's stack and is reported as running out of memory.
+inline constexpr int kMaxNesting = 200;
 
 ValueType ParseExpression(ExprValue& value);
 ValueType NumericExpression(ExprValue& value);

@@ -496,6 +496,19 @@ void IdentifierStatement() {
     }
 }
 
+void CompileStatement();
+
+// Every statement form, nested no deeper than the stack allows.
+void CompileNestedStatement() {
+    if (g_statements.depth >= kMaxNesting) {
+        OutOfMemory();
+        return;
+    }
+    ++g_statements.depth;
+    CompileStatement();
+    --g_statements.depth;
+}
+
 void CompileStatement() {
     switch (g_lexer.token.kind) {
     case TokenKind::Identifier: IdentifierStatement(); return;
@@ -531,7 +544,7 @@ void CompileStatements() {
         StartStatementTemporaries();
         TokenKind kind = g_lexer.token.kind;
         if (kind != TokenKind::Loop && kind != TokenKind::Repeat) DebugLineEntry(g_code.pc, g_lexer.token.line);
-        CompileStatement();
+        CompileNestedStatement();
     }
 }
 

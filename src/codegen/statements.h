@@ -14,6 +14,7 @@ struct LoopState {
 
 struct StatementState {
     LoopState loop;
+    int depth = 0;  // statements being compiled inside each other
 
     void Reset();
 };
