@@ -127,6 +127,15 @@ void PushAccumulator() {
     }
 }
 
+void PushAgain() {
+    int last = LastOpcode();
+    if (last == OpByte(Op::PushZero) || last == OpByte(Op::PushOne)) {
+        EmitRawOpcode(last);
+    } else {
+        EmitOpcode(Op::Push);
+    }
+}
+
 void EmitLoadInteger(std::int32_t value) {
     if (value == 0) {
         EmitOpcode(Op::LoadZero);

@@ -50,6 +50,9 @@ int ReadWord(int offset);
 
 // Shared generation steps.
 void PushAccumulator();
+// Pushes the value just pushed once more. A 0 or 1 pushed by the one-byte
+// push never reached the accumulator, so that push is repeated instead.
+void PushAgain();
 void EmitLoadInteger(std::int32_t value);
 void EmitStringLiteral(std::string_view text);
 void EmitLoadVariable(const Symbol& symbol);

@@ -798,7 +798,7 @@ void Substring(ExprValue& v, const Symbol& s) {
     int afterStartPush = g_code.pc;
     ExprValue length;
     if (g_lexer.token.kind == TokenKind::DotDot) {
-        PushAccumulator();
+        PushAgain();
         GetNextToken();
         ExprValue last;
         NumericExpression(last);

@@ -53,21 +53,23 @@ void ArrayInitializer(Symbol& array) {
     bool open = array.count < 0;
     int index = 0;
     int last = 0;
-    auto store = [&](std::int32_t value) {
+    auto store = [&](std::int32_t value, const Token& item) {
         if (!open && index == array.count) {
-            ReportHere("Too many elements in array.... additional elements ignored", 107);
+            Report("Too many elements in array.... additional elements ignored", item.column, item.line, item.file,
+                   107);
         } else if (open || index < array.count) {
             StoreElement(array, index, value);
             last = std::max(last, index);
         }
     };
     while (g_lexer.token.kind != TokenKind::CloseBracket && g_lexer.token.kind != TokenKind::EndOfFile) {
-        if (g_lexer.token.kind == TokenKind::Comma) {
+        const Token item = g_lexer.token;
+        if (item.kind == TokenKind::Comma) {
             ++index;
-            store(0);
+            store(0, item);
             GetNextToken();
         } else {
-            store(ConstantExpression());
+            store(ConstantExpression(), item);
         }
     }
     if (open) array.count = last + 1;
@@ -155,7 +157,7 @@ Symbol* DeclareStrings(bool allowProcedure) {
         ExpectIdentifier("variable");
         ExpectOpenBracket();
         if (!AtTopLevel()) {
-            if (g_lexer.token.kind == TokenKind::CloseBracket) ExpectedError("length required for local strings");
+            if (g_lexer.token.kind == TokenKind::CloseBracket) ReportHere("length required for local strings", 336);
             s->size = StringLengthConstant();
             AddLocalData(s->size + kStringHeaderBytes);
             s->address = -g_unit.localData;
@@ -269,7 +271,7 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
             } else if (g_lexer.token.kind == TokenKind::CloseBracket) {
                 EmitLoadInteger(1);
             } else if (g_lexer.token.kind == TokenKind::DotDot) {
-                PushAccumulator();
+                PushAgain();
                 GetNextToken();
                 NumericExpression(length);
                 EmitOpcode(Op::Sub);

@@ -163,8 +163,11 @@ bool ScanLess() {
         g_lexer.token.kind = TokenKind::KeyNameToken;
         return true;
     }
-    TakeSecond('=', TokenKind::LessEqual);
-    TakeSecond('>', TokenKind::NotEqual);
+    if (Current() == '=') {
+        TakeSecond('=', TokenKind::LessEqual);
+    } else {
+        TakeSecond('>', TokenKind::NotEqual);
+    }
     return true;
 }
 

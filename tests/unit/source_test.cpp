@@ -1,0 +1,207 @@
+// The character stream over the main source and its include files: block
+// reading, line ends and positions, include nesting, file numbers and
+// internal mode.
+#include "compiler_fixture.h"
+
+#include <string>
+
+#include "driver/diagnostics.h"
+#include "output/files.h"
+#include "source/lexer.h"
+#include "source/source.h"
+
+namespace {
+
+using quip::g_source;
+using quip::kEndOfFileChar;
+using quip::TokenKind;
+using quiptest::RunEnded;
+
+class SourceTest : public quiptest::CompilerTest {
+protected:
+    // The characters from the current one up to the end-of-file marker.
+    static std::string ReadToEnd() {
+        std::string text;
+        while (g_source.current.currentChar != kEndOfFileChar) {
+            text.push_back(static_cast<char>(g_source.current.currentChar));
+            quip::ReadChar();
+        }
+        return text;
+    }
+
+    // Opens a file of the scratch directory as an include file.
+    std::string Include(std::string_view name, std::string_view content) {
+        std::string path = WriteFile(name, content);
+        quip::OpenSource(0, 0, 0, path);
+        return path;
+    }
+};
+
+TEST_F(SourceTest, LastLineWithoutLineEnd) {
+    OpenText("a\nbc");
+    auto t = Tokens();
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[1].kind, TokenKind::Identifier);
+    EXPECT_EQ(t[1].text, "bc");
+    EXPECT_EQ(t[1].line, 2);
+    EXPECT_EQ(t[1].column, 1);
+    EXPECT_EQ(t[2].kind, TokenKind::EndOfFile);
+}
+
+TEST_F(SourceTest, EveryByteIsReadOnceWhateverTheFileSize) {
+    // Sizes around the 4095-byte blocks, exact multiples among them.
+    for (std::size_t size : {1u, 4094u, 4095u, 4096u, 8190u, 8191u, 12285u}) {
+        std::string content;
+        for (std::size_t i = 0; i < size; ++i) {
+            content.push_back(i % 61 == 60 ? '\n' : static_cast<char>('!' + i % 90));
+        }
+        quip::OpenSource(0, 0, 0, WriteFile("t.s", content));
+        EXPECT_EQ(ReadToEnd(), content) << size;
+        EXPECT_TRUE(g_source.current.atEnd) << size;
+    }
+}
+
+TEST_F(SourceTest, LineEndsAndColumns) {
+    // CR LF, LF and CR are one line end each; LF CR is two.
+    OpenText("a\r\nb\nc\rd\n\re  f");
+    auto t = Tokens();
+    struct Expected {
+        const char* text;
+        int line;
+        int column;
+    };
+    const Expected expected[] = {{"a", 1, 1}, {"b", 2, 1}, {"c", 3, 1}, {"d", 4, 1}, {"e", 6, 1}, {"f", 6, 4}};
+    ASSERT_EQ(t.size(), std::size(expected) + 1);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(t[i].text, expected[i].text);
+        EXPECT_EQ(t[i].line, expected[i].line) << expected[i].text;
+        EXPECT_EQ(t[i].column, expected[i].column) << expected[i].text;
+    }
+}
+
+TEST_F(SourceTest, IncludedTextIsInsertedAtTheCharacter) {
+    OpenText("p q\nr");
+    quip::GetNextToken();  // p; the blank after it is the current character
+    std::string path = Include("inc.s", "i1\ni2");
+    auto t = Tokens();
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[0].text, "i1");
+    EXPECT_EQ(t[0].file, 1);
+    EXPECT_EQ(t[0].line, 1);
+    EXPECT_EQ(t[0].column, 1);
+    EXPECT_EQ(t[1].text, "i2");
+    EXPECT_EQ(t[1].file, 1);
+    EXPECT_EQ(t[1].line, 2);
+    EXPECT_EQ(t[2].text, "q");  // back in the including file, on its line
+    EXPECT_EQ(t[2].file, 0);
+    EXPECT_EQ(t[2].line, 1);
+    EXPECT_EQ(t[3].text, "r");
+    EXPECT_EQ(t[3].file, 0);
+    EXPECT_EQ(t[3].line, 2);
+    EXPECT_EQ(t[4].kind, TokenKind::EndOfFile);
+    EXPECT_EQ(quip::SourceName(1), path);
+}
+
+TEST_F(SourceTest, CharacterStreamAcrossNestedIncludes) {
+    OpenText("ab");
+    Include("one.s", "1");
+    Include("two.s", "23");
+    // Each level goes on with the character that was current when it opened
+    // the next one.
+    EXPECT_EQ(ReadToEnd(), "231ab");
+    EXPECT_EQ(quip::g_files.openCount, 0);
+}
+
+TEST_F(SourceTest, EndOfAnIncludeRightAfterALineEndKeepsTheLine) {
+    OpenText("x\ny z");
+    quip::GetNextToken();  // x; the line end is current
+    Include("inc.s", "i\n");
+    auto t = Tokens();
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0].text, "i");
+    EXPECT_EQ(t[1].text, "y");
+    EXPECT_EQ(t[1].line, 2);
+    EXPECT_EQ(t[2].text, "z");
+    EXPECT_EQ(t[2].line, 2);
+}
+
+TEST_F(SourceTest, SameFileTwiceGetsTwoNumbers) {
+    OpenText("ab");
+    std::string path = Include("inc.s", "x");
+    EXPECT_EQ(g_source.current.fileIndex, 1);
+    quip::ReadChar();  // back in the main source
+    EXPECT_EQ(g_source.current.fileIndex, 0);
+    Include("inc.s", "x");
+    EXPECT_EQ(g_source.current.fileIndex, 2);
+    EXPECT_EQ(quip::SourceName(0), Dir() + "/t.s");
+    EXPECT_EQ(quip::SourceName(1), path);
+    EXPECT_EQ(quip::SourceName(2), path);
+}
+
+TEST_F(SourceTest, InternalModeFollowsTheFileExtension) {
+    EXPECT_TRUE(g_source.internalMode);  // on at program start
+    OpenText("ab");
+    EXPECT_FALSE(g_source.internalMode);
+    Include("inc.SI", "x");
+    EXPECT_TRUE(g_source.internalMode);
+    Include("plain.s", "y");
+    EXPECT_FALSE(g_source.internalMode);
+    quip::ReadChar();  // back in inc.SI
+    EXPECT_EQ(g_source.current.fileIndex, 1);
+    EXPECT_TRUE(g_source.internalMode);
+    quip::ReadChar();  // back in the main source
+    EXPECT_EQ(g_source.current.fileIndex, 0);
+    EXPECT_FALSE(g_source.internalMode);
+}
+
+TEST_F(SourceTest, InternalModeOfAnInternalMainSourceIsRestored) {
+    OpenText("ab", "main.si");
+    EXPECT_TRUE(g_source.internalMode);
+    Include("plain.s", "x");
+    EXPECT_FALSE(g_source.internalMode);
+    quip::ReadChar();
+    EXPECT_EQ(g_source.current.fileIndex, 0);
+    EXPECT_TRUE(g_source.internalMode);
+}
+
+TEST_F(SourceTest, ForcedInternalModeStaysOn) {
+    g_source.internalForced = true;
+    OpenText("ab");
+    EXPECT_TRUE(g_source.internalMode);
+    Include("plain.s", "x");
+    EXPECT_TRUE(g_source.internalMode);
+    quip::ReadChar();
+    EXPECT_TRUE(g_source.internalMode);
+}
+
+TEST_F(SourceTest, NinthNestedIncludeIsTooManyFiles) {
+    OpenText("ab");
+    std::string path = WriteFile("inc.s", "x");
+    for (int level = 1; level <= 8; ++level) {
+        ASSERT_NE(quip::OpenSource(0, 0, 0, path), quip::kNoFile) << level;
+    }
+    ClearOutput();
+    try {
+        quip::OpenSource(0, 0, 0, path);
+        FAIL() << "the ninth include was opened";
+    } catch (const RunEnded& ended) {
+        EXPECT_EQ(ended.exitCode, 2);
+    }
+    EXPECT_EQ(Output(), "Error   2317  (0,0)      Too many files open\n");
+}
+
+TEST_F(SourceTest, ReadingPastTheEndOfTheMainSourceIsFatal) {
+    OpenText("a");
+    quip::ReadChar();
+    ASSERT_EQ(g_source.current.currentChar, kEndOfFileChar);
+    try {
+        quip::ReadChar();
+        FAIL() << "reading past the end returned";
+    } catch (const RunEnded& ended) {
+        EXPECT_EQ(ended.exitCode, 2);
+    }
+    EXPECT_NE(Output().find("Error   2347 "), std::string::npos) << Output();
+    EXPECT_NE(Output().find("#include error\n"), std::string::npos) << Output();
+}
+
+}  // namespace

@@ -1,0 +1,458 @@
+// The symbol tables: names without regard to case, scopes, the predefined
+// symbols, the classification of identifiers and the built-in name search.
+#include "compiler_fixture.h"
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "source/lexer.h"
+#include "symbols/symbols.h"
+
+namespace {
+
+using quip::g_lexer;
+using quip::g_symbols;
+using quip::GetNextToken;
+using quip::Symbol;
+using quip::SymbolKind;
+using quip::TokenKind;
+
+// One diagnostic line as the console shows it: the 8-character label, the
+// four-digit number, a blank, the 12-character position field and the text.
+std::string DiagnosticLine(int code, int line, int column, std::string_view text) {
+    int level = code < 100 ? 0 : code < 200 ? 1000 : 2000;
+    std::string label = level == 0 ? "Note    " : level == 1000 ? "Warning " : "Error   ";
+    std::string number = std::to_string(level + code);
+    number.insert(0, 4 - number.size(), '0');
+    std::string position = " (" + std::to_string(line) + "," + std::to_string(column) + ")";
+    position.resize(12, ' ');
+    return label + number + " " + position + std::string(text) + "\n";
+}
+
+class SymbolsTest : public quiptest::CompilerTest {
+protected:
+    // Runs `step`, which must end the run with a fatal error after printing
+    // `line`.
+    void ExpectFatal(const std::function<void()>& step, const std::string& line) {
+        bool ended = false;
+        try {
+            step();
+        } catch (const quiptest::RunEnded& end) {
+            ended = true;
+            EXPECT_EQ(end.exitCode, 2);
+        }
+        EXPECT_TRUE(ended) << "the run went on";
+        EXPECT_NE(Output().find(line), std::string::npos) << "expected: " << line << "output:\n" << Output();
+    }
+
+    // Compiles `source` as t.s with these options; returns the exit code.
+    int Compile(std::string_view source, std::vector<std::string> options = {}) {
+        WriteFile("t.s", source);
+        options.insert(options.begin(), {"-q", "-!"});
+        options.push_back("t.s");
+        return RunProgram(options);
+    }
+
+    static Symbol* Declare(quip::SymbolTable& table, std::string_view name, int flags = 0) {
+        return quip::DeclareSymbol(nullptr, 1, 1, 0, flags, table, name);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Predefined symbols
+
+TEST_F(SymbolsTest, PredefinedSymbolsInDeclarationOrder) {
+    OpenText("");
+    struct Row {
+        std::string_view name;
+        SymbolKind kind;
+        quip::ValueType type;
+        std::uint32_t flags;
+        std::int32_t value;
+    };
+    const Row rows[] = {
+        {"False", SymbolKind::Data, 0x11, 0x1F, 0},
+        {"Off", SymbolKind::Data, 0x11, 0x1F, 0},
+        {"On", SymbolKind::Data, 0x11, 0x1F, 1},
+        {"True", SymbolKind::Data, 0x11, 0x1F, 1},
+        {"MaxInt", SymbolKind::Data, 0x12, 0x1F, 2147483647},
+        {"MinInt", SymbolKind::Data, 0x12, 0x1F, -2147483647 - 1},
+        {"MaxLineLen", SymbolKind::Data, 0x12, 0x1F, 32000},
+        {"MaxStringLen", SymbolKind::Data, 0x12, 0x1F, 255},
+        {"QUIPC_INVOKED", SymbolKind::Data, 0x12, 0x1F, 1},
+        {"EDITOR_VERSION", SymbolKind::Data, 0x12, 0x1F, 0x4500},
+        {"_UI_MACRO_", SymbolKind::Data, 0x12, 0x1F, 0},
+        {"INTERNAL_VERSION", SymbolKind::Data, 0x12, 0x1F, 0x3080},
+        {"WIN32", SymbolKind::Data, 0x12, 0x1F, 1},
+        {"WIN32CONSOLE", SymbolKind::Data, 0x12, 0x1F, 1},
+        {"Main", SymbolKind::Procedure, 0x00, 0x01, 0},
+        {"WhenLoaded", SymbolKind::Procedure, 0x00, 0x01, 0},
+        {"WhenPurged", SymbolKind::Procedure, 0x00, 0x01, 0},
+        {"MainMenu", SymbolKind::Menu, 0x12, 0x01, 0},
+    };
+    const Symbol* s = g_symbols.global.first;
+    for (const Row& row : rows) {
+        ASSERT_NE(s, nullptr) << row.name;
+        EXPECT_EQ(s->name, row.name);
+        EXPECT_EQ(s->kind, row.kind) << row.name;
+        EXPECT_EQ(s->type, row.type) << row.name;
+        EXPECT_EQ(s->flags, row.flags) << row.name;
+        EXPECT_TRUE(s->global) << row.name;
+        if (row.kind == SymbolKind::Data) {
+            EXPECT_EQ(s->value, row.value) << row.name;
+        } else {
+            EXPECT_EQ(s->address, -1) << row.name;
+        }
+        s = s->next;
+    }
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(g_symbols.local.first, nullptr);
+}
+
+TEST_F(SymbolsTest, NamesIgnoreLetterCase) {
+    OpenText("");
+    Symbol* t = quip::LookupSymbol("True");
+    ASSERT_NE(t, nullptr);
+    for (std::string_view spelling : {"true", "TRUE", "tRUE"}) {
+        EXPECT_EQ(quip::LookupSymbol(spelling), t) << spelling;
+    }
+    EXPECT_EQ(quip::LookupSymbol("Truth"), nullptr);
+    EXPECT_EQ(quip::LookupSymbol("Tru"), nullptr);
+}
+
+TEST_F(SymbolsTest, NewSymbolsKeepDeclarationOrderAndPosition) {
+    OpenText("");
+    bool found = true;
+    Symbol* b = quip::DeclareSymbol(&found, 7, 3, 0, 0, g_symbols.local, "b");
+    EXPECT_FALSE(found);
+    Declare(g_symbols.local, "A");
+    Declare(g_symbols.local, "c");
+    EXPECT_EQ(b->address, -1);
+    EXPECT_EQ(b->flags, 0u);
+    EXPECT_FALSE(b->global);
+    EXPECT_EQ(b->declLine, 3);
+    EXPECT_EQ(b->declColumn, 7);
+    std::vector<std::string> order;
+    for (const Symbol* s = g_symbols.local.first; s != nullptr; s = s->next) order.push_back(s->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "A", "c"}));
+    EXPECT_EQ(g_symbols.local.last->name, "c");
+    EXPECT_EQ(quip::LookupSymbol("a")->name, "A");
+    EXPECT_EQ(Output(), "");
+}
+
+TEST_F(SymbolsTest, SilentDeclarationReturnsTheExistingSymbol) {
+    OpenText("");
+    bool found = false;
+    Symbol* s = quip::DeclareSymbol(&found, 1, 1, 0, quip::kDeclareGlobal | quip::kDeclareSilent,
+                                    g_symbols.global, "maxint");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(s->name, "MaxInt");
+    EXPECT_EQ(s->value, 2147483647);
+    EXPECT_EQ(Output(), "");
+}
+
+// The message names the symbol that exists, as it was declared.
+TEST_F(SymbolsTest, DuplicateNamesTheExistingSymbol) {
+    OpenText("");
+    ExpectFatal([] { quip::DeclareSymbol(nullptr, 7, 3, 0, quip::kDeclareGlobal, g_symbols.global, "TRUE"); },
+                DiagnosticLine(327, 3, 7, "duplicate identifier 'True'"));
+}
+
+TEST_F(SymbolsTest, DuplicateRegisterMemberIsNamedWithItsRecord) {
+    OpenText("");
+    Symbol* r = Declare(g_symbols.global, "r", quip::kDeclareGlobal);
+    r->kind = SymbolKind::Data;
+    r->type = quip::vt::kRegister;
+    quip::DeclareRegisterMembers(*r);
+    ExpectFatal([r] { quip::DeclareSymbol(nullptr, 5, 2, 0, quip::kDeclareGlobal, *r->members, "AX"); },
+                DiagnosticLine(327, 2, 5, "duplicate identifier 'r.ax'"));
+}
+
+TEST_F(SymbolsTest, ProgramRedeclaringTrue) {
+    EXPECT_EQ(Compile("integer true\nproc Main()\nend\n"), 2);
+    EXPECT_NE(Output().find(DiagnosticLine(327, 1, 9, "duplicate identifier 'True'")), std::string::npos)
+        << Output();
+}
+
+// ---------------------------------------------------------------------------
+// Reserved names
+
+TEST_F(SymbolsTest, ProgramDeclaringACommandName) {
+    EXPECT_EQ(Compile("integer AddLine\nproc Main()\nend\n"), 2);
+    EXPECT_NE(Output().find(DiagnosticLine(342, 1, 9, "Reserved keyword 'AddLine'")), std::string::npos)
+        << Output();
+}
+
+TEST_F(SymbolsTest, CommandNameIsReservedInAnyCase) {
+    OpenText("");
+    ExpectFatal([] { quip::DeclareSymbol(nullptr, 4, 2, 0, 0, g_symbols.local, "addLINE"); },
+                DiagnosticLine(342, 2, 4, "Reserved keyword 'addLINE'"));
+}
+
+TEST_F(SymbolsTest, KeywordIsReserved) {
+    OpenText("  while");
+    GetNextToken();
+    ExpectFatal([] { quip::DeclareCurrentToken(nullptr, 0); }, DiagnosticLine(342, 1, 3, "Reserved keyword 'while'"));
+}
+
+// A hidden command is no name at all outside internal mode, so a program
+// may use it for its own symbols.
+TEST_F(SymbolsTest, HiddenCommandNameIsFreeOutsideInternalMode) {
+    OpenText("", "t.s");
+    Symbol* s = Declare(g_symbols.local, "ExecCmd");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Output(), "");
+}
+
+TEST_F(SymbolsTest, HiddenCommandNameIsReservedInInternalMode) {
+    OpenText("", "t.si");
+    ExpectFatal([] { quip::DeclareSymbol(nullptr, 1, 1, 0, 0, g_symbols.local, "ExecCmd"); },
+                DiagnosticLine(342, 1, 1, "Reserved keyword 'ExecCmd'"));
+}
+
+// ---------------------------------------------------------------------------
+// Named constants
+
+TEST_F(SymbolsTest, NamedConstantsReadAsNumbers) {
+    OpenText("_QUIET_ _Quiet_ _QUI_ET_ _ateol_ _25LINES_ _UseHomePath_ _off_ _mf_close_all_before_");
+    const std::int32_t expected[] = {1, 1, 1, -1, 1, 0x8000, 0, 0x50000};
+    for (std::int32_t value : expected) {
+        EXPECT_EQ(GetNextToken(), TokenKind::Number);
+        EXPECT_EQ(g_lexer.token.value, value) << g_lexer.token.text;
+        EXPECT_EQ(g_lexer.token.length, 0);
+    }
+    EXPECT_EQ(GetNextToken(), TokenKind::EndOfFile);
+    EXPECT_EQ(Output(), "");
+}
+
+// Unknown _NAME_ words read as 0; reported as errors, and the compilation
+// goes on.
+TEST_F(SymbolsTest, UnknownNamedConstantIsZeroWithAnError) {
+    OpenText("_NOSUCH_\n  _\nx");
+    EXPECT_EQ(GetNextToken(), TokenKind::Number);
+    EXPECT_EQ(g_lexer.token.value, 0);
+    EXPECT_EQ(GetNextToken(), TokenKind::Number);
+    EXPECT_EQ(g_lexer.token.value, 0);
+    EXPECT_EQ(GetNextToken(), TokenKind::Identifier);
+    EXPECT_EQ(Output(), DiagnosticLine(203, 1, 1, "Unknown keyword '_NOSUCH_'") +
+                            DiagnosticLine(203, 2, 3, "Unknown keyword '_'"));
+}
+
+TEST_F(SymbolsTest, UnknownNamedConstantIsSilentWhileNotStrict) {
+    OpenText("_NOSUCH_ _");
+    g_lexer.strict = false;
+    EXPECT_EQ(GetNextToken(), TokenKind::Number);
+    EXPECT_EQ(g_lexer.token.value, 0);
+    EXPECT_EQ(GetNextToken(), TokenKind::Number);
+    EXPECT_EQ(g_lexer.token.value, 0);
+    EXPECT_EQ(Output(), "");
+}
+
+// A _NAME_ word that is no named constant but a declared constant (the
+// predefined _UI_MACRO_, a -d symbol) reads as that constant's value.
+TEST_F(SymbolsTest, DeclaredUnderscoreConstantsReadAsTheirValue) {
+    OpenText("_UI_MACRO_ _ui_macro_ _FOO_ _QUIET_");
+    quip::DeclareCommandLineConstant("_FOO_", 3);
+    quip::DeclareCommandLineConstant("_QUIET_", 7);  // the named constant comes first
+    EXPECT_EQ(GetNextToken(), TokenKind::Number);
+    EXPECT_EQ(g_lexer.token.value, 0);
+    quip::UiMacroSymbol()->value = 1;
+    EXPECT_EQ(GetNextToken(), TokenKind::Number);
+    EXPECT_EQ(g_lexer.token.value, 1);
+    EXPECT_EQ(GetNextToken(), TokenKind::Number);
+    EXPECT_EQ(g_lexer.token.value, 3);
+    EXPECT_EQ(GetNextToken(), TokenKind::Number);
+    EXPECT_EQ(g_lexer.token.value, 1);
+    EXPECT_EQ(Output(), "");
+}
+
+TEST_F(SymbolsTest, CommandLineConstant) {
+    OpenText("");
+    quip::DeclareCommandLineConstant("Level", 16);
+    Symbol* s = quip::LookupSymbol("LEVEL");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->kind, SymbolKind::Data);
+    EXPECT_EQ(s->type, 0x12u);
+    EXPECT_EQ(s->flags, 0x1Fu);
+    EXPECT_EQ(s->value, 16);
+    EXPECT_TRUE(s->global);
+}
+
+// ---------------------------------------------------------------------------
+// Scopes
+
+TEST_F(SymbolsTest, LocalNameHidesGlobalName) {
+    OpenText("");
+    Symbol* global = Declare(g_symbols.global, "Count", quip::kDeclareGlobal);
+    Symbol* local = Declare(g_symbols.local, "COUNT");
+    EXPECT_NE(global, local);
+    EXPECT_EQ(quip::LookupSymbol("count"), local);
+    g_symbols.local.Clear();
+    EXPECT_EQ(quip::LookupSymbol("count"), global);
+    EXPECT_EQ(Output(), "");
+}
+
+TEST_F(SymbolsTest, LookupMarksUsedOnlyWhileSwitchedOn) {
+    OpenText("");
+    Symbol* s = Declare(g_symbols.local, "n");
+    g_symbols.markUsed = false;
+    quip::LookupSymbol("n");
+    EXPECT_FALSE(s->Has(quip::sf::kUsed));
+    g_symbols.markUsed = true;
+    quip::LookupSymbol("N");
+    EXPECT_TRUE(s->Has(quip::sf::kUsed));
+}
+
+struct MemberCase {
+    const char* source;
+    const char* member;  // nullptr: none found
+};
+
+void PrintTo(const MemberCase& c, std::ostream* os) { *os << c.source; }
+
+class RegisterMemberTest : public SymbolsTest, public ::testing::WithParamInterface<MemberCase> {};
+
+TEST_P(RegisterMemberTest, Lookup) {
+    OpenText(GetParam().source);
+    Symbol* r = Declare(g_symbols.global, "r", quip::kDeclareGlobal);
+    r->kind = SymbolKind::Data;
+    r->type = quip::vt::kRegister;
+    r->size = 40;
+    quip::DeclareRegisterMembers(*r);
+    GetNextToken();
+    Symbol* m = quip::LookupWithMembers(true);
+    if (GetParam().member == nullptr) {
+        EXPECT_EQ(m, nullptr);
+    } else {
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->name, GetParam().member);
+        EXPECT_EQ(m->parent, r);
+        EXPECT_EQ(m->type, 0x12u);
+        EXPECT_EQ(quip::FullName(*m), std::string("r.") + GetParam().member);
+    }
+    EXPECT_EQ(r->flags & 0x12u, 0x12u);  // member access uses and assigns the record
+    EXPECT_EQ(Output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, RegisterMemberTest,
+                         ::testing::Values(MemberCase{"r.ax", "ax"}, MemberCase{"R.AX", "ax"},
+                                           MemberCase{"r.flags", "flags"}, MemberCase{"r.ds", "ds"},
+                                           MemberCase{"r.xx", nullptr}));
+
+TEST_F(SymbolsTest, RegisterMembersInOrder) {
+    OpenText("");
+    Symbol* r = Declare(g_symbols.global, "r", quip::kDeclareGlobal);
+    r->kind = SymbolKind::Data;
+    r->type = quip::vt::kRegister;
+    quip::DeclareRegisterMembers(*r);
+    std::vector<std::string> names;
+    for (const Symbol* m = r->members->first; m != nullptr; m = m->next) {
+        names.push_back(m->name);
+        EXPECT_EQ(m->flags, 0x1Eu) << m->name;
+        EXPECT_EQ(m->kind, SymbolKind::Data) << m->name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"flags", "ax", "bx", "cx", "dx", "si", "di", "bp", "es", "ds"}));
+}
+
+// ---------------------------------------------------------------------------
+// Built-in names
+
+struct InternalCase {
+    const char* file;
+    bool internal;
+};
+
+void PrintTo(const InternalCase& c, std::ostream* os) { *os << c.file; }
+
+class HiddenNameTest : public SymbolsTest, public ::testing::WithParamInterface<InternalCase> {};
+
+TEST_P(HiddenNameTest, FoundOnlyInInternalMode) {
+    OpenText("", GetParam().file);
+    const bool internal = GetParam().internal;
+    for (std::string_view name : {"ExecCmd", "execcmd", "SetInt", "UpdateDisplayNoBlock"}) {
+        EXPECT_EQ(quip::FindCommand(name) != nullptr, internal) << name;
+    }
+    for (std::string_view name : {"HelpLevel", "PATHTOEXE", "BorderFlags"}) {
+        EXPECT_EQ(quip::FindEditorVariable(name) != nullptr, internal) << name;
+    }
+    // Ordinary names are found either way.
+    EXPECT_NE(quip::FindCommand("AddLine"), nullptr);
+    EXPECT_NE(quip::FindEditorVariable("ScreenRows"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, HiddenNameTest,
+                         ::testing::Values(InternalCase{"t.s", false}, InternalCase{"t.si", true},
+                                           InternalCase{"T.SI", true}, InternalCase{"t.ui", false}));
+
+TEST_F(SymbolsTest, CommandSearch) {
+    OpenText("");
+    struct Case {
+        std::string_view key;
+        std::string_view name;  // empty: not found
+    };
+    const Case cases[] = {
+        {"AbandonEditor", "AbandonEditor"}, {"ZOOMWINDOW", "ZoomWindow"}, {"addline", "AddLine"},
+        {"fopen", "fOpen"},                 {"is32bitapp", "is32BitApp"}, {"YesNo", "YesNo"},
+        {"_AddLine", ""},                   {"", ""},                     {"AddLines", ""},
+        {"9lives", ""},                     {"ScreenRows", ""},           {"Zz", ""},
+    };
+    for (const Case& c : cases) {
+        const auto* row = quip::FindCommand(c.key);
+        if (c.name.empty()) {
+            EXPECT_EQ(row, nullptr) << c.key;
+        } else {
+            ASSERT_NE(row, nullptr) << c.key;
+            EXPECT_EQ(row->name, c.name);
+        }
+    }
+}
+
+// A command that takes no arguments is followed by the row used when it is
+// called with arguments.
+TEST_F(SymbolsTest, ArgumentlessCommandIsFollowedByItsVariant) {
+    OpenText("");
+    struct Case {
+        std::string_view name;
+        std::string_view variant;
+    };
+    const Case cases[] = {{"AddLine", "AddLine+"}, {"upper", "Upper+"}, {"isAutoLoaded", "isAutoLoaded2"},
+                          {"Copy", "Copy+"}};
+    for (const Case& c : cases) {
+        const auto* row = quip::FindCommand(c.name);
+        ASSERT_NE(row, nullptr) << c.name;
+        EXPECT_EQ(row->Kind(), quip::tables::CallKind::NoArguments) << c.name;
+        EXPECT_EQ(row[1].name, c.variant);
+    }
+}
+
+TEST_F(SymbolsTest, EditorVariableSearch) {
+    OpenText("");
+    struct Case {
+        std::string_view key;
+        std::string_view name;  // empty: not found
+        std::uint8_t access;
+        std::uint32_t storage;
+    };
+    const Case cases[] = {
+        {"screenrows", "ScreenRows", 0x10, 307}, {"MARKING", "Marking", 0x18, 316},
+        {"WindowY1", "WindowY1", 0x10, 327},     {"AddLine", "", 0, 0},
+        {"NoSuchSetting", "", 0, 0},             {"_Marking", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto* row = quip::FindEditorVariable(c.key);
+        if (c.name.empty()) {
+            EXPECT_EQ(row, nullptr) << c.key;
+            continue;
+        }
+        ASSERT_NE(row, nullptr) << c.key;
+        EXPECT_EQ(row->name, c.name);
+        EXPECT_EQ(row->access, c.access) << c.key;
+        EXPECT_EQ(row->storage, c.storage) << c.key;
+    }
+}
+
+}  // namespace
