@@ -161,13 +161,28 @@ void EmitStringLiteral(std::string_view text) {
     EmitBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-void EmitLoadVariable(const Symbol& s) {
+namespace {
+
+// The four forms of one variable instruction: global or local, with a
+// one-byte or a full operand.
+struct VariableForms {
+    Op globalLong;
+    Op globalShort;
+    Op localLong;
+    Op localShort;
+};
+
+constexpr VariableForms kLoadForms = {Op::LoadGlobal, Op::LoadGlobalShort, Op::LoadLocal, Op::LoadLocalShort};
+constexpr VariableForms kStoreForms = {Op::StoreGlobal, Op::StoreGlobalShort, Op::StoreLocal, Op::StoreLocalShort};
+
+void EmitVariableInstruction(const Symbol& s, const VariableForms& forms) {
+    bool isShort = IsShortOperand(s);
     if (s.global) {
-        EmitOpcode(IsShortOperand(s) ? Op::LoadGlobalShort : Op::LoadGlobal);
+        EmitOpcode(isShort ? forms.globalShort : forms.globalLong);
     } else {
-        EmitOpcode(IsShortOperand(s) ? Op::LoadLocalShort : Op::LoadLocal);
+        EmitOpcode(isShort ? forms.localShort : forms.localLong);
     }
-    if (IsShortOperand(s)) {
+    if (isShort) {
         EmitByte(s.address);
     } else if (s.global) {
         EmitWordChecked(s.address);
@@ -176,20 +191,11 @@ void EmitLoadVariable(const Symbol& s) {
     }
 }
 
-void EmitStoreVariable(const Symbol& s) {
-    if (s.global) {
-        EmitOpcode(IsShortOperand(s) ? Op::StoreGlobalShort : Op::StoreGlobal);
-    } else {
-        EmitOpcode(IsShortOperand(s) ? Op::StoreLocalShort : Op::StoreLocal);
-    }
-    if (IsShortOperand(s)) {
-        EmitByte(s.address);
-    } else if (s.global) {
-        EmitWordChecked(s.address);
-    } else {
-        EmitWord(s.address);
-    }
-}
+}  // namespace
+
+void EmitLoadVariable(const Symbol& s) { EmitVariableInstruction(s, kLoadForms); }
+
+void EmitStoreVariable(const Symbol& s) { EmitVariableInstruction(s, kStoreForms); }
 
 void EmitAddressOf(const Symbol& s) {
     if (s.global) {

@@ -368,27 +368,6 @@ void StringComparison(ExprValue& left, TokenKind op) {
 // ---------------------------------------------------------------------------
 // Membership: x in item, lo .. hi, ...
 
-// Emits the comparison of the value on the stack with the accumulator.
-void EmitMemberCompare(ValueType memberType, ExprValue& item, TokenKind op) {
-    if (IsNumeric(memberType)) {
-        EmitRawOpcode(OperatorOf(op)->opcode);
-        return;
-    }
-    bool memberChar = memberType == vt::kCharacter;
-    bool itemChar = item.type == vt::kCharacter;
-    if (memberChar && itemChar) {
-        EmitRawOpcode(OperatorOf(op)->opcode);
-        return;
-    }
-    if (itemChar) CharacterToString(item);
-    if (memberChar) {
-        EmitOpcode(Op::Exchange);
-        RuntimeCharacterToString();
-        EmitOpcode(Op::Exchange);
-    }
-    EmitRawOpcode(StringCompareOpcode(op));
-}
-
 void CheckMemberClass(const ExprValue& member, const ExprValue& item) {
     if (ClassOf(member.type) != ClassOf(item.type)) TypeMismatchOf(item);
 }
@@ -414,7 +393,7 @@ void Membership(ExprValue& member) {
         ParseExpression(item);
         CheckMemberClass(member, item);
         if (g_lexer.token.kind == TokenKind::DotDot) {
-            EmitMemberCompare(member.type, item, TokenKind::Less);
+            EmitMatchCompare(member.type, item, TokenKind::Less);
             EmitOpcode(Op::LogicalNot);
             // Taken with 0 in the accumulator: the range-fail result.
             int fail = EmitJump(false, kNewChain, OpByte(Op::JumpIfFalse));
@@ -425,11 +404,11 @@ void Membership(ExprValue& member) {
             PushAccumulator();
             LoadSlot(slot);
             ExprValue asMember = member;
-            EmitMemberCompare(high.type, asMember, TokenKind::Less);
+            EmitMatchCompare(high.type, asMember, TokenKind::Less);
             EmitOpcode(Op::LogicalNot);
             ResolveHere(fail);
         } else {
-            EmitMemberCompare(member.type, item, TokenKind::EqualEqual);
+            EmitMatchCompare(member.type, item, TokenKind::EqualEqual);
         }
         if (g_lexer.token.kind != TokenKind::Comma) break;
         // The value is the result here, so the jump keeps it as it is.
@@ -1056,6 +1035,26 @@ void CharacterToString(ExprValue& v) {
     }
     RuntimeCharacterToString();
     SetNonConstant(v, vt::kString, 1);
+}
+
+void EmitMatchCompare(ValueType stackType, ExprValue& accValue, TokenKind op) {
+    if (IsNumeric(stackType)) {
+        EmitRawOpcode(OperatorOf(op)->opcode);
+        return;
+    }
+    bool stackChar = stackType == vt::kCharacter;
+    bool accChar = accValue.type == vt::kCharacter;
+    if (stackChar && accChar) {
+        EmitRawOpcode(OperatorOf(op)->opcode);
+        return;
+    }
+    if (accChar) CharacterToString(accValue);
+    if (stackChar) {
+        EmitOpcode(Op::Exchange);
+        RuntimeCharacterToString();
+        EmitOpcode(Op::Exchange);
+    }
+    EmitRawOpcode(StringCompareOpcode(op));
 }
 
 int AllocateTemporary(int maxLength) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "source/token_kind.h"
 #include "symbols/symbols.h"
 
 namespace quip {
@@ -61,6 +62,12 @@ int AllocateTemporary(int maxLength);
 int HoldSlot();
 void StartStatementTemporaries();
 void ReleaseHeld(int held);
+
+// Compares the value on the stack with the one in the accumulator by `op`
+// (`<` or `==`), with the compare that fits their types: integer compares,
+// character compares, or string compares with a character side made a
+// string. Shared by "in" lists and "case" labels.
+void EmitMatchCompare(ValueType stackType, ExprValue& accValue, TokenKind op);
 
 // Converts a character in the accumulator (or a constant one) into a
 // one-character string.

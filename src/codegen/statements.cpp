@@ -277,32 +277,6 @@ void ForStatement() {
     ReleaseHeld(savedHeld);
 }
 
-// Compares the value on the stack with the accumulator for a case label.
-void CaseCompare(ValueType stackType, ExprValue& accValue, TokenKind op) {
-    ExprValue item = accValue;
-    if (IsNumeric(stackType)) {
-        EmitOpcode(op == TokenKind::Less ? Op::Less : Op::Equal);
-        return;
-    }
-    bool stackChar = stackType == vt::kCharacter;
-    bool accChar = item.type == vt::kCharacter;
-    if (stackChar && accChar) {
-        EmitOpcode(op == TokenKind::Less ? Op::Less : Op::Equal);
-        return;
-    }
-    if (accChar) CharacterToString(item);
-    if (stackChar) {
-        EmitOpcode(Op::Exchange);
-        PushAccumulator();
-        AllocateTemporary(1);
-        EmitOpcode(Op::Exchange);
-        EmitOpcode(Op::StrCopyChar);
-        EmitByte(1);
-        EmitOpcode(Op::Exchange);
-    }
-    EmitOpcode(op == TokenKind::Less ? Op::StrLess : Op::StrEqual);
-}
-
 void CheckLabelClass(const ExprValue& selector, const ExprValue& label) {
     if (ClassOf(selector.type) != ClassOf(label.type)) TypeMismatchAt(label.column, label.line, label.file);
 }
@@ -323,7 +297,7 @@ int CaseLabels(const ExprValue& selector) {
         ParseExpression(label);
         CheckLabelClass(selector, label);
         if (g_lexer.token.kind == TokenKind::DotDot) {
-            CaseCompare(selector.type, label, TokenKind::Less);
+            EmitMatchCompare(selector.type, label, TokenKind::Less);
             EmitOpcode(Op::LogicalNot);
             nextLabel = EmitJump(true, kNewChain, kJumpIfFalse);
             EmitOpcode(Op::Dup);
@@ -333,7 +307,7 @@ int CaseLabels(const ExprValue& selector) {
             CheckLabelClass(selector, high);
             EmitOpcode(Op::Exchange);
             ExprValue selectorInAcc = selector;
-            CaseCompare(high.type, selectorInAcc, TokenKind::Less);
+            EmitMatchCompare(high.type, selectorInAcc, TokenKind::Less);
             if (g_lexer.token.kind != TokenKind::Comma) {
                 EmitOpcode(Op::LogicalNot);
                 nextWhen = EmitJump(true, nextWhen, kJumpIfFalse);
@@ -347,7 +321,7 @@ int CaseLabels(const ExprValue& selector) {
             }
             bodyChain = EmitJump(true, bodyChain, kJumpIfFalse);
         } else {
-            CaseCompare(selector.type, label, TokenKind::EqualEqual);
+            EmitMatchCompare(selector.type, label, TokenKind::EqualEqual);
             if (g_lexer.token.kind != TokenKind::Comma) {
                 nextWhen = EmitJump(true, nextWhen, kJumpIfFalse);
                 break;
