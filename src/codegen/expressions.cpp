@@ -206,12 +206,34 @@ void ParseRightOperand(TokenKind op, ExprValue& right) {
 // ---------------------------------------------------------------------------
 // Numeric operators
 
-void EmitAddOrSubtract(TokenKind op, int rightStart) {
+// Where the left operand was pushed: removing the push (with the right
+// operand behind it) leaves the left operand in the accumulator. A left 0
+// or 1 pushed by the one-byte push gets its load back.
+struct PushedLeft {
+    int pushStart;     // offset of the push, or of the code after a one-byte push
+    bool loadReplaced; // the push replaced the load of 0 or 1
+
+    void Remove() const {
+        SetPc(pushStart);
+        if (!loadReplaced) return;
+        int at = pushStart - 1;
+        PatchByte(at, CodeByte(at) == OpByte(Op::PushZero) ? OpByte(Op::LoadZero) : OpByte(Op::LoadOne));
+        g_code.lastOpcode = at;
+    }
+};
+
+PushedLeft PushLeft() {
+    int start = g_code.pc;
+    PushAccumulator();
+    return PushedLeft{start, g_code.pc == start};
+}
+
+void EmitAddOrSubtract(TokenKind op, const PushedLeft& pushed) {
     int last = LastOpcode();
     if (last == OpByte(Op::LoadZero)) {
-        SetPc(rightStart);  // x + 0 and x - 0 are x
+        pushed.Remove();  // x + 0 and x - 0 are x
     } else if (last == OpByte(Op::LoadOne)) {
-        SetPc(rightStart);
+        pushed.Remove();
         EmitOpcode(op == TokenKind::Plus ? Op::Increment : Op::Decrement);
     } else {
         EmitOpcode(op == TokenKind::Plus ? Op::Add : Op::Sub);
@@ -219,14 +241,14 @@ void EmitAddOrSubtract(TokenKind op, int rightStart) {
 }
 
 void NumericBinary(ExprValue& left, TokenKind op) {
-    int rightStart = g_code.pc;
     int chain = 0;
+    PushedLeft pushed{g_code.pc, false};
     bool shortCircuit = op == TokenKind::And || op == TokenKind::Or;
     if (shortCircuit) {
         chain = EmitJump(false, kNewChain, OpByte(op == TokenKind::And ? Op::JumpIfFalse : Op::JumpIfTrue));
     } else {
         Normalize(left);
-        PushAccumulator();
+        pushed = PushLeft();
     }
     ExprValue right;
     ParseRightOperand(op, right);
@@ -243,12 +265,12 @@ void NumericBinary(ExprValue& left, TokenKind op) {
     if (!shortCircuit) Normalize(right);
     switch (op) {
     case TokenKind::Plus:
-    case TokenKind::Minus: EmitAddOrSubtract(op, rightStart); break;
+    case TokenKind::Minus: EmitAddOrSubtract(op, pushed); break;
     case TokenKind::NotEqual:
     case TokenKind::EqualEqual:
         if (right.constant && right.value == 0) {
             // A comparison with 0 needs no comparison: the value itself, or its NOT.
-            SetPc(rightStart);
+            pushed.Remove();
             type = left.type;
             if (op == TokenKind::EqualEqual) {
                 EmitOpcode(Op::LogicalNot);
