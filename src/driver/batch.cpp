@@ -2,6 +2,7 @@
 
 #include "driver/console.h"
 #include "driver/diagnostics.h"
+#include "driver/driver.h"
 #include "driver/file_search.h"
 #include "output/naming.h"
 #include "platform/platform.h"
@@ -80,7 +81,7 @@ void CompileBatch(std::span<char* const> argv) {
     for (std::size_t i = 1; i < argv.size(); ++i) {
         std::string_view arg = argv[i];
         Append(arguments, arg);
-        if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) {
+        if (IsOptionArgument(arg)) {
             if (arg.size() > 1 && (arg[1] == 'b' || arg[1] == 's')) burnInSeen = true;
             continue;
         }

@@ -253,7 +253,7 @@ void SetWarningFromDirective() {
     GetNextToken();
     const std::string& name = g_lexer.token.text;
     auto row = std::find_if(kWarningTable.begin(), kWarningTable.end(),
-                            [&name](const WarningRow& r) { return EqualsIgnoringCase(r.name, name); });
+                            [&](const WarningRow& r) { return EqualsIgnoringCase(r.name, name); });
     if (row == kWarningTable.end()) {
         ReportHere(FormatMessage("Unknown warning parameter '%s'", {name}), 229);
         return;

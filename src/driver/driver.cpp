@@ -69,7 +69,6 @@ constexpr std::array<std::string_view, 4> kMenuLines = {
     "",
 };
 
-bool IsOptionArgument(std::string_view arg) { return !arg.empty() && (arg[0] == '-' || arg[0] == '/'); }
 
 bool IsSeveralFiles(std::span<char* const> argv) {
     int sources = 0;
@@ -107,6 +106,18 @@ bool RunMenu() {
 }
 
 }  // namespace
+
+bool IsOptionArgument(std::string_view arg) {
+    if (arg.empty()) return false;
+    if (arg[0] == '-') return true;
+    if (arg[0] != '/') return false;
+    // Where "/" also starts absolute paths, an argument that holds another
+    // "/" or names an existing file is a file name, not an option.
+    if (platform::kPathSeparator == '/') {
+        return arg.find('/', 1) == std::string_view::npos && !platform::IsDirectory(arg) && !FileExists(arg);
+    }
+    return true;
+}
 
 void SetName(std::string& buffer, std::string_view text) { buffer.assign(text.substr(0, kMaxNameLength)); }
 

@@ -58,6 +58,9 @@ void ResetCompilerState();
 void StartUp();
 
 CommandLineResult ParseCommandLine(std::span<char* const> argv);
+// Whether a command-line argument is an option: it begins with "-", or
+// with "/" where that cannot be the start of an absolute file name.
+bool IsOptionArgument(std::string_view arg);
 void DefineCommandLineSymbol(std::string_view text);
 
 // Prints the prompt, reads one line of at most maxLength - 1 characters and

@@ -11,6 +11,7 @@
 #include "driver/console.h"
 #include "driver/diagnostics.h"
 #include "driver/driver.h"
+#include "platform/platform.h"
 #include "symbols/symbols.h"
 
 namespace {
@@ -264,6 +265,21 @@ TEST_F(DriverTest, OptionsXAndCChangeNothingVisible) {
     EXPECT_FALSE(plain.empty());
     EXPECT_EQ(ReadFile("t.mac"), plain);
     EXPECT_EQ(Output(), plainOutput);
+}
+
+// Where "/" starts absolute paths, only a short "/x..." argument without a
+// further separator that names no existing file is an option.
+TEST_F(DriverTest, SlashOptionsAndAbsoluteNames) {
+    if (quip::platform::kPathSeparator != '/') GTEST_SKIP();
+    std::string existing = WriteFile("t.s", kMain);
+    EXPECT_TRUE(quip::IsOptionArgument("-m"));
+    EXPECT_TRUE(quip::IsOptionArgument("/?"));
+    EXPECT_TRUE(quip::IsOptionArgument("/bkon32.exe"));
+    EXPECT_FALSE(quip::IsOptionArgument("/tmp/x.s"));
+    EXPECT_FALSE(quip::IsOptionArgument(existing));
+    EXPECT_FALSE(quip::IsOptionArgument("t.s"));
+    EXPECT_EQ(RunProgram({"-q", existing}), 0) << Output();
+    EXPECT_TRUE(Exists("t.mac"));
 }
 
 }  // namespace

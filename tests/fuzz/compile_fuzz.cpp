@@ -1,0 +1,53 @@
+// Fuzz target: compiles arbitrary bytes as a source file, in process. Every
+// input must end in a clean run end, never in a crash or a sanitizer report.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/console.h"
+#include "driver/driver.h"
+#include "output/files.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct RunEnded {};
+
+[[noreturn]] void ThrowRunEnded(int) { throw RunEnded{}; }
+void Discard(std::string_view) {}
+
+std::string WorkDirectory() {
+    static std::string dir = [] {
+        char pattern[] = "/tmp/quipc32-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        return std::string(made != nullptr ? made : "/tmp");
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string path = WorkDirectory() + "/f.s";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    for (quip::FileRecord& r : quip::g_files.records) {
+        if (r.inUse) quip::platform::OsClose(r.handle);
+    }
+    quip::ResetCompilerState();
+    quip::g_console.sink = Discard;
+    quip::g_driver.exitHook = ThrowRunEnded;
+    std::vector<std::string> args = {"quipc32", "-q", "-!", "-i", path};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    try {
+        quip::RunCompiler(static_cast<int>(argv.size()), argv.data());
+    } catch (const RunEnded&) {
+    }
+    return 0;
+}
