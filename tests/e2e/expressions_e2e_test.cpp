@@ -7,6 +7,8 @@
 // then Main's frame instruction, the statement's instructions and the return.
 #include <gtest/gtest.h>
 
+#include "diagnostic_line.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -144,18 +146,8 @@ std::vector<std::string> Problems(const std::string& output) {
     return out;
 }
 
-// A report line: the 8-character label, the four-digit number, a blank,
-// the position field of 12 characters and the text.
 std::string ReportLine(unsigned code, int line, int column, std::string_view text) {
-    std::string out = code >= 200 ? "Error   " : code >= 100 ? "Warning " : "Note    ";
-    const unsigned level = code >= 200 ? 2000 : code >= 100 ? 1000 : 0;
-    std::string digits = std::to_string(level + code);
-    out += std::string(4 - digits.size(), '0') + digits + " ";
-    std::string position = " (" + std::to_string(line) + "," + std::to_string(column) + ")";
-    position.resize(12, ' ');
-    out += position;
-    out += text;
-    return out;
+    return quiptest::DiagnosticLine(static_cast<int>(code), line, column, text);
 }
 
 // A report line with its position field blanked, for messages whose

@@ -2,6 +2,8 @@
 // directives, seen through whole compilations.
 #include <gtest/gtest.h>
 
+#include "diagnostic_line.h"
+
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,16 +17,8 @@ namespace {
 using e2e::Compile;
 using e2e::TempDir;
 
-// One diagnostic line as the console shows it: the 8-character label, the
-// four-digit number, a blank, the 12-character position field and the text.
 std::string Line(int code, int line, int column, std::string_view text) {
-    int level = code < 100 ? 0 : code < 200 ? 1000 : 2000;
-    std::string label = level == 0 ? "Note    " : level == 1000 ? "Warning " : "Error   ";
-    std::string number = std::to_string(level + code);
-    number.insert(0, 4 - number.size(), '0');
-    std::string position = " (" + std::to_string(line) + "," + std::to_string(column) + ")";
-    position.resize(12, ' ');
-    return label + number + " " + position + std::string(text);
+    return quiptest::DiagnosticLine(code, line, column, text);
 }
 
 // A "Message directive" note for a #message whose string starts at column 10.

@@ -5,6 +5,8 @@
 // naming of the output.
 #include <gtest/gtest.h>
 
+#include "diagnostic_line.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -81,23 +83,14 @@ std::string Lines(const std::string& text, int times) {
     return out;
 }
 
-// One diagnostic line: the 8-character label, four digits, a blank, the
-// position " (line,col)" filled up with blanks to 12 characters, the text.
-std::string Diag(const char* label, int number, int line, int column, const std::string& text) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04d", number);
-    std::string position = " (" + std::to_string(line) + "," + std::to_string(column) + ")";
-    position.resize(12, ' ');
-    return std::string(label) + digits + " " + position + text;
-}
 std::string Error(int code, int line, int column, const std::string& text) {
-    return Diag("Error   ", 2000 + code, line, column, text);
+    return quiptest::DiagnosticLine(code, line, column, text);
 }
 std::string Warning(int code, int line, int column, const std::string& text) {
-    return Diag("Warning ", 1000 + code, line, column, text);
+    return quiptest::DiagnosticLine(code, line, column, text);
 }
 std::string Note(int code, int line, int column, const std::string& text) {
-    return Diag("Note    ", code, line, column, text);
+    return quiptest::DiagnosticLine(code, line, column, text);
 }
 
 // The diagnostic lines, without the lines of progress dots between them.

@@ -15,6 +15,8 @@
 //   97 return, 98 halt, 99 w call
 #include <gtest/gtest.h>
 
+#include "diagnostic_line.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -129,16 +131,8 @@ Bytes Text(std::string_view text) {
     return out;
 }
 
-// One message line: the 8-character label, the four-digit number, a blank,
-// the position "(line,column)" behind a blank in a 12-character field, the text.
 std::string Msg(int code, int line, int column, const std::string& text) {
-    std::string label = code < 100 ? "Note    " : code < 200 ? "Warning " : "Error   ";
-    int level = code < 100 ? 0 : code < 200 ? 1000 : 2000;
-    std::string number = std::to_string(level + code);
-    number.insert(0, 4 - number.size(), '0');
-    std::string position = " (" + std::to_string(line) + "," + std::to_string(column) + ")";
-    position.resize(12, ' ');
-    return label + number + " " + position + text;
+    return quiptest::DiagnosticLine(code, line, column, text);
 }
 
 // The message lines of a run, without the lines of progress dots; with

@@ -103,4 +103,16 @@ int CompilerTest::RunProgram(const std::vector<std::string>& args) {
     return code;
 }
 
+void CompilerTest::ExpectFatal(const std::function<void()>& step, const std::string& line) {
+    bool ended = false;
+    try {
+        step();
+    } catch (const RunEnded& end) {
+        ended = true;
+        EXPECT_EQ(end.exitCode, 2);
+    }
+    EXPECT_TRUE(ended) << "the run went on";
+    EXPECT_NE(Output().find(line), std::string::npos) << "expected: " << line << "output:\n" << Output();
+}
+
 }  // namespace quiptest

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ protected:
     // Runs the whole program with these arguments (argv[0] added);
     // returns the exit code.
     int RunProgram(const std::vector<std::string>& args);
+
+    // Runs `step`, which must end the run with a fatal error (exit code 2)
+    // after printing `line`.
+    void ExpectFatal(const std::function<void()>& step, const std::string& line);
 
 private:
     std::string dir_;

@@ -1,6 +1,8 @@
 // Tokens, their kinds, values and positions.
 #include "compiler_fixture.h"
 
+#include "diagnostic_line.h"
+
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -18,34 +20,11 @@ using quip::g_lexer;
 using quip::GetNextToken;
 using quip::TokenKind;
 
-// One diagnostic line as the console shows it: the 8-character label, the
-// four-digit number, a blank, the 12-character position field and the text.
 std::string DiagnosticLine(int code, int line, int column, std::string_view text) {
-    int level = code < 100 ? 0 : code < 200 ? 1000 : 2000;
-    std::string label = level == 0 ? "Note    " : level == 1000 ? "Warning " : "Error   ";
-    std::string number = std::to_string(level + code);
-    number.insert(0, 4 - number.size(), '0');
-    std::string position = " (" + std::to_string(line) + "," + std::to_string(column) + ")";
-    position.resize(12, ' ');
-    return label + number + " " + position + std::string(text) + "\n";
+    return quiptest::DiagnosticLine(code, line, column, text) + "\n";
 }
 
-class LexerTest : public quiptest::CompilerTest {
-protected:
-    // Runs `step`, which must end the run with a fatal error (exit code 2)
-    // after printing `line`.
-    void ExpectFatal(const std::function<void()>& step, const std::string& line) {
-        bool ended = false;
-        try {
-            step();
-        } catch (const quiptest::RunEnded& end) {
-            ended = true;
-            EXPECT_EQ(end.exitCode, 2);
-        }
-        EXPECT_TRUE(ended) << "the run went on";
-        EXPECT_NE(Output().find(line), std::string::npos) << "expected: " << line << "output:\n" << Output();
-    }
-};
+class LexerTest : public quiptest::CompilerTest {};
 
 TEST_F(LexerTest, OperatorsAndKeyNameStart) {
     OpenText("a<=b\n<F1>\nx == y 1..5 a<>b");
