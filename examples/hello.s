@@ -10,5 +10,5 @@ integer proc Sum(integer limit)
 end
 
 proc Main()
-    total = Sum(10)
+    total = total + Sum(10)
 end
