@@ -17,6 +17,12 @@ constexpr std::uint32_t kModeLong = 4;
 constexpr std::uint32_t kModeStrVal = 5;
 constexpr std::uint32_t kModeStrPtr = 11;
 constexpr std::uint32_t kModeVarString = 16;
+// The ordinary push (push 0, push 1 or push the accumulator): the default
+// modes of procedure parameters.
+constexpr std::uint32_t kModeInteger = 7;
+constexpr std::uint32_t kModeOrdinary = 8;
+constexpr std::uint32_t kModeVarInteger = 14;
+constexpr std::uint32_t kModeString = 15;
 constexpr std::uint32_t kModeMayBeEmpty = 0x8000;
 
 constexpr std::uint32_t kReferenceMask = 0x7000;
@@ -114,10 +120,10 @@ void PushByMode(std::uint32_t mode, const Symbol* variable) {
         }
         PushAccumulator();
         return;
-    case 7:
-    case 8:
-    case 14:
-    case 15: PushAccumulator(); return;
+    case kModeInteger:
+    case kModeOrdinary:
+    case kModeVarInteger:
+    case kModeString: PushAccumulator(); return;
     default: SyntaxError(); return;
     }
 }
