@@ -18,6 +18,7 @@ namespace {
 constexpr int kIntegerBytes = 4;
 constexpr int kStringHeaderBytes = 2;
 constexpr int kRegisterBytes = 40;
+constexpr int kMaxStringLength = 255;
 constexpr std::uint32_t kStorageMask = 0x830;
 constexpr std::uint32_t kStoreInteger = 0x010;
 constexpr std::uint32_t kStoreString = 0x020;
@@ -181,7 +182,8 @@ Symbol* DeclareStrings(bool allowProcedure) {
                 ExprValue v;
                 ConstantString(v);
                 text = v.type == vt::kCharacter ? std::string(1, static_cast<char>(v.value)) : v.text;
-                if (!hasLength) length = static_cast<int>(text.size());
+                // A string holds at most 255 characters, also without a declared length.
+                if (!hasLength) length = std::min(static_cast<int>(text.size()), kMaxStringLength);
                 if (static_cast<int>(text.size()) > length) {
                     StringTruncatedAt(v.column, v.line, v.file);
                     text.resize(static_cast<std::size_t>(length));

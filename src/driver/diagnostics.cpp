@@ -149,7 +149,8 @@ void Report(std::string_view text, int column, int line, int fileIndex, int code
         if (row == kWarningTable.end()) Fatal("Warning index out of range");
         if (g_diag.disabled[static_cast<std::size_t>(row - kWarningTable.begin())]) return;
     }
-    if (fileIndex != g_diag.lastFile) PrintFileHeader(fileIndex);
+    // Symbols declared from the command line have no file of their own.
+    if (fileIndex >= 0 && fileIndex != g_diag.lastFile) PrintFileHeader(fileIndex);
 
     int level = code < kFirstWarningCode ? 0 : code < kFirstErrorCode ? kLevelStep : 2 * kLevelStep;
     if (level == 2 * kLevelStep && g_diag.mode == ReportMode::Lenient) level = kLevelStep;

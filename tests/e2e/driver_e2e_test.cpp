@@ -97,3 +97,30 @@ TEST(FirstCompilation, EmptyMainIsA77ByteFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A -d symbol has no source file: a message about it prints no file header.
+TEST(CommandLine, DefineOfAnExistingNameIsReportedWithoutAFile) {
+    e2e::TempDir dir;
+    dir.Write("t.s", "proc Main()\nend\n");
+    auto r = e2e::RunQuip(dir, {"-q", "-dTrue=3", "t.s"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output, "Error   2327  (-1,-1)    duplicate identifier 'True'\n");
+}
+
+// A global string initialised without a length still holds at most 255
+// characters.
+TEST(FirstCompilation, LongGlobalStringIsCutTo255) {
+    e2e::TempDir dir;
+    std::string text(300, 'a');
+    e2e::Compiled c = e2e::Compile(dir, "string s[] = \"" + text + "\"\nproc Main()\n s = s\nend\n");
+    EXPECT_EQ(c.exitCode, 1);
+    EXPECT_EQ(e2e::Diagnostics(c.output), std::vector<std::string>{"Warning 1105  (1,14)     String truncated"});
+    ASSERT_GE(c.code.size(), 257u);
+    EXPECT_EQ(c.code[0], 255);
+    EXPECT_EQ(c.code[1], 0);
+    EXPECT_EQ(c.code[257], 174);  // Main begins right behind the 257 bytes: address of s
+}
+
+}  // namespace

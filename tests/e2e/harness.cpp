@@ -209,7 +209,8 @@ std::vector<std::string> Diagnostics(const std::string& output) {
         std::size_t end = output.find('\n', start);
         if (end == std::string::npos) end = output.size();
         std::string line = output.substr(start, end - start);
-        if (!line.empty() && !line.starts_with("File: ") && !line.starts_with("Writing output")) {
+        bool dots = !line.empty() && line.find_first_not_of('.') == std::string::npos;
+        if (!line.empty() && !dots && !line.starts_with("File: ") && !line.starts_with("Writing output")) {
             lines.push_back(line);
         }
         start = end + 1;

@@ -73,7 +73,8 @@ struct Compiled {
 };
 Compiled Compile(const TempDir& dir, std::string_view source, const std::vector<std::string>& extraArgs = {});
 
-// The diagnostic lines of the output (the "File: " header lines removed).
+// The diagnostic lines of the output (without "File: " headers, lines of
+// progress dots and the "Writing output" line).
 std::vector<std::string> Diagnostics(const std::string& output);
 
 }  // namespace e2e
