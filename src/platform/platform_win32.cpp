@@ -220,9 +220,9 @@ bool OsRename(std::string_view oldName, std::string_view newName) {
 }
 
 SearchHandle SearchFirst(std::string_view pattern, FoundFile& found) {
-    const std::string spec(pattern);
+    const std::string wanted(pattern);
     WIN32_FIND_DATAA data{};
-    const HANDLE search = ::FindFirstFileA(spec.c_str(), &data);
+    const HANDLE search = ::FindFirstFileA(wanted.c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) return kInvalidSearch;
     if (IsDotEntry(data.cFileName) && !NextEntry(search, data)) {
         ::FindClose(search);
