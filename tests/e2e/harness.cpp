@@ -59,7 +59,25 @@ std::string TempDir::Full(std::string_view name) const {
     return windows;
 }
 
+namespace {
+
+RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std::string_view input);
+
+}  // namespace
+
+// Under wine a run can fail in wine itself (its server went away between
+// two quick runs); such a run is repeated once.
 RunResult RunQuip(const TempDir& dir, const std::vector<std::string>& args, std::string_view input) {
+    RunResult r = RunOnce(dir, args, input);
+    if (UnderWine() && (r.exitCode > 2 || r.exitCode < 0 || r.output.find("wine client error") != std::string::npos)) {
+        r = RunOnce(dir, args, input);
+    }
+    return r;
+}
+
+namespace {
+
+RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std::string_view input) {
     const char* program = std::getenv("QUIPC32");
     if (program == nullptr) throw std::runtime_error("QUIPC32 is not set");
     std::vector<std::string> command;
@@ -97,6 +115,8 @@ RunResult RunQuip(const TempDir& dir, const std::vector<std::string>& args, std:
     fs::remove(inPath, ignored);
     return result;
 }
+
+}  // namespace
 
 void PutU16(Bytes& out, unsigned value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
