@@ -157,7 +157,7 @@ void RemoveFrameInstruction(int offset) {
 }
 
 // public, protected and forward public: a procedure header marked public.
-Symbol* PublicProcedure(std::uint32_t extraFlags) {
+Symbol* CompilePublicHeader(std::uint32_t extraFlags) {
     const Token position = g_lexer.token;
     g_unit.isPublic = true;
     GetNextToken();
@@ -170,6 +170,10 @@ Symbol* PublicProcedure(std::uint32_t extraFlags) {
     s->flags |= sf::kUsed | extraFlags;
     return s;
 }
+
+void CompilePublic() { CompilePublicHeader(0); }
+
+void CompileProtected() { CompilePublicHeader(sf::kProtected); }
 
 void CompileForward() {
     g_unit.forward = true;
@@ -184,7 +188,7 @@ void CompileForward() {
             ReportHere("Procedure, Menu, or KeyDef expected", 341);
             break;
         }
-        PublicProcedure(0);
+        CompilePublic();
         break;
     case TokenKind::KeyDef:
         GetNextToken();
@@ -204,8 +208,8 @@ void CompileTopLevelItem() {
     case TokenKind::String: DeclareStrings(true); return;
     case TokenKind::Constant: DeclareConstants(false); return;
     case TokenKind::Register: DeclareRegister(); return;
-    case TokenKind::Public: PublicProcedure(0); return;
-    case TokenKind::Protected: PublicProcedure(sf::kProtected); return;
+    case TokenKind::Public: CompilePublic(); return;
+    case TokenKind::Protected: CompileProtected(); return;
     case TokenKind::Forward: CompileForward(); return;
     case TokenKind::Hash: HandleDirective(); return;
     case TokenKind::EndOfFile: UnexpectedEndOfFile(); return;

@@ -149,7 +149,9 @@ Symbol* LookupSymbol(std::string_view name);
 Symbol* LookupWithMembers(bool allowMembers);
 Symbol* LookupLabel(std::string_view name);
 
-enum class BuiltinTable { EditorVariables = 0, Commands = 1 };
+// The built-in name search over the command table and the editor-variable
+// table: by first letter, then binary search; hidden rows only in internal
+// mode.
 const tables::CommandEntry* FindCommand(std::string_view name);
 const tables::EditorVariable* FindEditorVariable(std::string_view name);
 
