@@ -8,14 +8,9 @@ namespace {
 
 using e2e::RunQuip;
 using e2e::TempDir;
+using e2e::kBanner;
+using e2e::kMenu;
 
-const std::string kBanner = "Quip Compiler V4.50.9 - 2025 Sep 02 (12416)\n\n";
-
-const std::string kMenu =
-    "B - Burnin/Configure editor\n"
-    "C - Compile stand-alone Macro\n"
-    "? - Show command-line parameters\n"
-    "\n";
 
 TEST(ConsoleMenu, RedirectedOutputReadsNoAnswer) {
     // A person at the console would choose "C" and name t.s; with output

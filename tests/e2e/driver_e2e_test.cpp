@@ -7,8 +7,8 @@ namespace {
 
 using e2e::RunQuip;
 using e2e::TempDir;
-
-const std::string kBanner = "Quip Compiler V4.50.9 - 2025 Sep 02 (12416)\n\n";
+using e2e::kBanner;
+using e2e::kMenu;
 
 const std::string kUsage =
     "\n"
@@ -33,11 +33,6 @@ const std::string kUsage =
     "-!          - No prompting\n"
     "-? or /?    - Show Syntax\n";
 
-const std::string kMenu =
-    "B - Burnin/Configure editor\n"
-    "C - Compile stand-alone Macro\n"
-    "? - Show command-line parameters\n"
-    "\n";
 
 TEST(CommandLine, NoArgumentsWithRedirectedOutputShowsMenuAndUsage) {
     TempDir dir;

@@ -9,6 +9,14 @@
 
 namespace e2e {
 
+// The banner, and the menu shown when the program runs without arguments.
+inline const std::string kBanner = "Quip Compiler V4.50.9 - 2025 Sep 02 (12416)\n\n";
+inline const std::string kMenu =
+    "B - Burnin/Configure editor\n"
+    "C - Compile stand-alone Macro\n"
+    "? - Show command-line parameters\n"
+    "\n";
+
 using Bytes = std::vector<std::uint8_t>;
 
 struct RunResult {

@@ -19,8 +19,12 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string g_output;
+std::string g_input;
+std::size_t g_nextInput = 0;
 
 void Capture(std::string_view text) { g_output.append(text); }
+
+int ReadInput() { return g_nextInput < g_input.size() ? static_cast<unsigned char>(g_input[g_nextInput++]) : -1; }
 
 [[noreturn]] void ThrowRunEnded(int code) { throw RunEnded{code}; }
 
@@ -101,6 +105,12 @@ int CompilerTest::RunProgram(const std::vector<std::string>& args) {
     }
     fs::current_path(previous, ignored);
     return code;
+}
+
+void CompilerTest::SetInput(std::string text) {
+    g_input = std::move(text);
+    g_nextInput = 0;
+    quip::g_console.source = ReadInput;
 }
 
 void CompilerTest::ExpectFatal(const std::function<void()>& step, const std::string& line) {

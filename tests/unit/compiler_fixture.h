@@ -42,6 +42,9 @@ protected:
     // returns the exit code.
     int RunProgram(const std::vector<std::string>& args);
 
+    // Makes `text` the program's standard input.
+    void SetInput(std::string text);
+
     // Runs `step`, which must end the run with a fatal error (exit code 2)
     // after printing `line`.
     void ExpectFatal(const std::function<void()>& step, const std::string& line);

@@ -245,15 +245,6 @@ TEST_F(DiagnosticsTest, TheMessageAfterTheLimitCountsAsAnErrorInLenientMode) {
 class ConsoleTest : public quiptest::CompilerTest {
 protected:
     // Standard input for ConsoleReadLine.
-    static inline std::string input_;
-    static inline std::size_t next_ = 0;
-    static int ReadInput() { return next_ < input_.size() ? static_cast<unsigned char>(input_[next_++]) : -1; }
-
-    void SetInput(std::string text) {
-        input_ = std::move(text);
-        next_ = 0;
-        g_console.source = ReadInput;
-    }
 };
 
 TEST_F(ConsoleTest, BannerPrecedesTheFirstOutputOnce) {

@@ -55,14 +55,6 @@ protected:
 
     const quip::Options& Opt() const { return g_driver.options; }
 
-    static inline std::string input_;
-    static inline std::size_t next_ = 0;
-    static int ReadInput() { return next_ < input_.size() ? static_cast<unsigned char>(input_[next_++]) : -1; }
-    void SetInput(std::string text) {
-        input_ = std::move(text);
-        next_ = 0;
-        quip::g_console.source = ReadInput;
-    }
 
 private:
     std::vector<std::string> storage_;
