@@ -31,8 +31,6 @@ struct TemporaryState {
     int held = 0;        // bytes held by enclosing statements
     int highWater = 0;   // the most ever in use; the frame reserves it
     bool concatOpen = false;  // a concatenation temporary is open in this expression
-    bool inArguments = false; // built-in command arguments are being compiled
-    bool inAssignment = false;
     int depth = 0;            // operands being parsed inside each other
 
     void Reset();

@@ -256,8 +256,6 @@ void DeclareRegister() {
 }
 
 ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
-    bool savedAssignment = g_temps.inAssignment;
-    g_temps.inAssignment = true;
     bool substring = false;
     bool element = false;
     if (allowIndex && g_lexer.token.kind == TokenKind::OpenBracket) {
@@ -337,7 +335,6 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
     }
     if (ClassOf(target.type) != ClassOf(v.type)) TypeMismatchAt(position.column, position.line, position.file);
     target.flags |= sf::kDefinition;
-    g_temps.inAssignment = savedAssignment;
     return v.type;
 }
 
