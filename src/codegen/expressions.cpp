@@ -939,7 +939,7 @@ void ParseOperand(ExprValue& v) {
     case TokenKind::Tilde:
     case TokenKind::Not:
     case TokenKind::Minus:
-    case TokenKind::Plus: UnaryOperator(v); v.start = std::min(v.start, g_code.pc); return;
+    case TokenKind::Plus: UnaryOperator(v); return;
     case TokenKind::Number: NumberOperand(v); return;
     case TokenKind::StringLiteral: StringLiteralOperand(v); return;
     case TokenKind::Identifier: IdentifierOperand(v); return;
