@@ -776,6 +776,7 @@ void LengthOperand(ExprValue& v) {
     SetNonConstant(v, vt::kInteger, 4);
 }
 
+// defined(name): 1 when a symbol of that name exists, else 0.
 void DefinedOperand(ExprValue& v) {
     int start = g_code.pc;
     GetNextToken();

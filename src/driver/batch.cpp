@@ -19,6 +19,8 @@ bool IsWildcardOrList(std::string_view arg) {
     return arg.starts_with('@') || arg.find_first_of("*?") != std::string_view::npos;
 }
 
+// The child argument vector holds at most 10000 entries, its end included;
+// further words are dropped.
 void Append(std::vector<std::string>& arguments, std::string_view text) {
     if (arguments.size() < kMaxChildArguments - 1) arguments.emplace_back(text);
 }

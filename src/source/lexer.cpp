@@ -201,7 +201,9 @@ bool ScanNumber() {
 
 // A string runs to the same quote character that opened it; there are no
 // escapes. The end of the line (or of the main source) before the closing
-// quote ends the string, quietly only while skipping.
+// quote ends the string, quietly only while skipping. A string, key name or
+// comment still open when an include file ends simply goes on in the
+// including file, as the character stream does.
 bool ScanString() {
     int quote = Current();
     Token& t = g_lexer.token;
