@@ -365,21 +365,8 @@ void StringComparison(ExprValue& left, TokenKind op) {
         left.constant = false;
         return;
     }
-    bool leftChar = left.type == vt::kCharacter;
-    bool rightChar = right.type == vt::kCharacter;
-    if (leftChar && rightChar) {
-        EmitRawOpcode(OperatorOf(op)->opcode);
-    } else {
-        if (rightChar) CharacterToString(right);
-        if (leftChar) {
-            // The left character lies on the stack: bring it into the
-            // accumulator, convert it, and put it back.
-            EmitOpcode(Op::Exchange);
-            RuntimeCharacterToString();
-            EmitOpcode(Op::Exchange);
-        }
-        EmitRawOpcode(StringCompareOpcode(op));
-    }
+    // The left value lies on the stack, the right one in the accumulator.
+    EmitMatchCompare(left.type, right, op);
     left.type = vt::kBoolean;
     left.constant = false;
     left.pendingBoolean = false;
@@ -1073,6 +1060,8 @@ void EmitMatchCompare(ValueType stackType, ExprValue& accValue, TokenKind op) {
     }
     if (accChar) CharacterToString(accValue);
     if (stackChar) {
+        // The character lies on the stack: bring it into the accumulator,
+        // convert it, and put it back.
         EmitOpcode(Op::Exchange);
         RuntimeCharacterToString();
         EmitOpcode(Op::Exchange);
