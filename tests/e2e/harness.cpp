@@ -66,10 +66,15 @@ RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std:
 }  // namespace
 
 // Under wine a run can fail in wine itself (its server went away between
-// two quick runs); such a run is repeated once.
+// two quick runs). The compiler never writes to standard error, so anything
+// there comes from wine; such a run is repeated, twice at most.
 RunResult RunQuip(const TempDir& dir, const std::vector<std::string>& args, std::string_view input) {
+    constexpr int kWineRetries = 2;
     RunResult r = RunOnce(dir, args, input);
-    if (UnderWine() && (r.exitCode > 2 || r.exitCode < 0 || r.output.find("wine client error") != std::string::npos)) {
+    for (int retry = 0; retry < kWineRetries && UnderWine(); ++retry) {
+        bool wineFailed = r.exitCode > 2 || r.exitCode < 0 || !r.errors.empty() ||
+                          r.output.find("wine client error") != std::string::npos;
+        if (!wineFailed) break;
         r = RunOnce(dir, args, input);
     }
     return r;
@@ -87,14 +92,17 @@ RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std:
 
     std::string outPath = dir.Path() + "/.stdout";
     std::string inPath = dir.Path() + "/.stdin";
+    std::string errPath = dir.Path() + "/.stderr";
     dir.Write(".stdin", input);
     pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
         int in = ::open(inPath.c_str(), O_RDONLY);
         int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(in, 0);
         ::dup2(out, 1);
+        ::dup2(err, 2);
         std::vector<char*> argv;
         for (std::string& a : command) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -110,9 +118,12 @@ RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std:
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
         result.output.push_back(static_cast<char>(raw[i]));
     }
+    Bytes errors = dir.Read(".stderr");
+    result.errors.assign(errors.begin(), errors.end());
     std::error_code ignored;
     fs::remove(outPath, ignored);
     fs::remove(inPath, ignored);
+    fs::remove(errPath, ignored);
     return result;
 }
 

@@ -22,6 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct RunResult {
     int exitCode = -1;
     std::string output;  // standard output, with CR LF line ends made LF
+    std::string errors;  // standard error (only the runner writes there)
 };
 
 class TempDir {
