@@ -9,23 +9,6 @@ namespace quip {
 
 namespace {
 
-// Push modes of arguments.
-constexpr std::uint32_t kModeAccumulator = 1;
-constexpr std::uint32_t kModeByte = 2;
-constexpr std::uint32_t kModeWord = 3;
-constexpr std::uint32_t kModeLong = 4;
-constexpr std::uint32_t kModeStrVal = 5;
-constexpr std::uint32_t kModeStrPtr = 11;
-constexpr std::uint32_t kModeVarString = 16;
-// The ordinary push (push 0, push 1 or push the accumulator): the default
-// modes of procedure parameters.
-constexpr std::uint32_t kModeInteger = 7;
-constexpr std::uint32_t kModeOrdinary = 8;
-constexpr std::uint32_t kModeVarInteger = 14;
-constexpr std::uint32_t kModeString = 15;
-constexpr std::uint32_t kModeMayBeEmpty = 0x8000;
-
-constexpr std::uint32_t kReferenceMask = 0x7000;
 
 struct ReferenceKind {
     ValueType family;
@@ -63,7 +46,7 @@ Symbol* VariableReference(ValueType wanted) {
 void DefinitionReference(ValueType type) {
     const ReferenceKind* ref = nullptr;
     for (const ReferenceKind& r : kReferenceKinds) {
-        if ((type & kReferenceMask) == r.family) ref = &r;
+        if ((type & vt::kReferenceMask) == r.family) ref = &r;
     }
     Symbol* s = ExpectTypeName(ref->what, ref->kind);
     if (s == nullptr) return;
@@ -88,7 +71,7 @@ const Symbol* CompileArgument(ValueType type) {
     case vt::kVarInteger:
     case vt::kVarString: return VariableReference(type);
     default:
-        if ((type & kReferenceMask) != 0) {
+        if ((type & vt::kReferenceMask) != 0) {
             DefinitionReference(type);
             return nullptr;
         }
@@ -100,18 +83,18 @@ const Symbol* CompileArgument(ValueType type) {
 }  // namespace
 
 void PushByMode(std::uint32_t mode, const Symbol* variable) {
-    switch (mode & ~kModeMayBeEmpty) {
-    case kModeAccumulator: return;
-    case kModeByte: EmitOpcode(Op::PushByte); return;
-    case kModeWord: EmitOpcode(Op::PushInt); return;
-    case kModeLong: EmitOpcode(Op::PushLong); return;
-    case kModeStrVal: EmitOpcode(Op::PushStrVal); return;
-    case kModeStrPtr:
+    switch (mode & ~pm::kMayBeEmpty) {
+    case pm::kAccumulator: return;
+    case pm::kByte: EmitOpcode(Op::PushByte); return;
+    case pm::kWord: EmitOpcode(Op::PushInt); return;
+    case pm::kLong: EmitOpcode(Op::PushLong); return;
+    case pm::kStrVal: EmitOpcode(Op::PushStrVal); return;
+    case pm::kStrPtr:
         EmitOpcode(Op::Increment);
         EmitOpcode(Op::Increment);
         EmitOpcode(Op::PushLong);
         return;
-    case kModeVarString:
+    case pm::kVarString:
         PushAccumulator();
         if (variable != nullptr && variable->type == vt::kVarString) {
             EmitLoadLengthSlot(*variable);
@@ -120,10 +103,10 @@ void PushByMode(std::uint32_t mode, const Symbol* variable) {
         }
         PushAccumulator();
         return;
-    case kModeInteger:
-    case kModeOrdinary:
-    case kModeVarInteger:
-    case kModeString: PushAccumulator(); return;
+    case pm::kInteger:
+    case pm::kOrdinary:
+    case pm::kVarInteger:
+    case pm::kString: PushAccumulator(); return;
     default: SyntaxError(); return;
     }
 }

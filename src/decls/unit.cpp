@@ -37,30 +37,27 @@ struct ParamDefaults {
     std::uint32_t externalMode;
 };
 
-//                                                  type                  ordinary  external
+//   type                ordinary           external
 constexpr std::array<ParamDefaults, 8> kParamDefaults = {{
-    {vt::kInteger,                           7,  4},
-    {vt::kStringParam,                      15,  4},
-    {vt::kVarInteger,                       14,  4},
-    {vt::kVarString,                        16, 12},
-    {vt::kKeyDefRef | vt::kIndirect,         7,  7},
-    {vt::kCmdMapRef | vt::kIndirect,         7,  7},
-    {vt::kDataDefRef | vt::kIndirect,        7,  7},
-    {vt::kHelpDefRef | vt::kIndirect,        7,  7},
+    {vt::kInteger,       pm::kInteger,      pm::kLong},
+    {vt::kStringParam,   pm::kString,       pm::kLong},
+    {vt::kVarInteger,    pm::kVarInteger,   pm::kLong},
+    {vt::kVarString,     pm::kVarString,    pm::kStrRef},
+    {vt::kKeyDefParam,   pm::kInteger,      pm::kInteger},
+    {vt::kCmdMapParam,   pm::kInteger,      pm::kInteger},
+    {vt::kDataDefParam,  pm::kInteger,      pm::kInteger},
+    {vt::kHelpDefParam,  pm::kInteger,      pm::kInteger},
 }};
 
 struct Modifier {
     std::string_view name;
-    std::uint32_t mode;
+    ParamMode mode;
 };
 
-constexpr std::uint32_t kStrPtrMode = 11;
-constexpr std::uint32_t kStrRefMode = 12;
-constexpr std::uint32_t kStrPtrRefMode = 13;
-
 constexpr std::array<Modifier, 8> kModifiers = {{
-    {"byte", 2}, {"word", 3}, {"long", 4}, {"strval", 5}, {"cstrval", 6},
-    {"strptr", kStrPtrMode}, {"strref", kStrRefMode}, {"strptrref", kStrPtrRefMode},
+    {"byte", pm::kByte}, {"word", pm::kWord}, {"long", pm::kLong}, {"strval", pm::kStrVal},
+    {"cstrval", pm::kCStrVal}, {"strptr", pm::kStrPtr}, {"strref", pm::kStrRef},
+    {"strptrref", pm::kStrPtrRef},
 }};
 
 std::uint32_t DefaultMode(ValueType type) {
@@ -93,9 +90,9 @@ std::uint32_t ParseModifier() {
     for (const Modifier& m : kModifiers) {
         if (!EqualsIgnoringCase(m.name, t.text)) continue;
         std::uint32_t mode = m.mode;
-        if (mode == kStrRefMode || mode == kStrPtrRefMode) {
+        if (mode == pm::kStrRef || mode == pm::kStrPtrRef) {
             ReportHere(FormatMessage("Incompatible modifier '%s'", {t.text}), 230);
-            mode = kStrPtrMode;
+            mode = pm::kStrPtr;
         }
         GetNextToken();
         return mode;

@@ -6,7 +6,7 @@
 #include "codegen/expressions.h"
 #include "driver/console.h"
 #include "driver/driver.h"
-#include "source/chars.h"
+#include "base/ascii.h"
 #include "source/lexer.h"
 #include "source/source.h"
 #include "ui/number_text.h"

@@ -4,7 +4,7 @@
 #include "driver/file_search.h"
 #include "output/naming.h"
 #include "sideout/debug_info.h"
-#include "source/chars.h"
+#include "base/ascii.h"
 #include "source/lexer.h"
 
 namespace quip {

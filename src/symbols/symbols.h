@@ -10,44 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "source/chars.h"
+#include "base/ascii.h"
 #include "source/token.h"
+#include "base/value_type.h"
 #include "tables/builtin_tables.h"
 
 namespace quip {
-
-using tables::ParamPair;
-using ValueType = std::uint32_t;
-
-// Value types: the low six bits are the base type, bits 0x30 its class.
-namespace vt {
-inline constexpr ValueType kNone = 0x00;
-inline constexpr ValueType kBoolean = 0x11;
-inline constexpr ValueType kInteger = 0x12;
-inline constexpr ValueType kCharacter = 0x24;
-inline constexpr ValueType kString = 0x28;
-inline constexpr ValueType kProcName = 0x42;
-inline constexpr ValueType kRegister = 0x100;
-inline constexpr ValueType kClassMask = 0x30;
-inline constexpr ValueType kNumericClass = 0x10;
-inline constexpr ValueType kStringClass = 0x20;
-inline constexpr ValueType kArray = 0x200;
-inline constexpr ValueType kIndirect = 0x400;
-inline constexpr ValueType kByReference = 0x800;
-inline constexpr ValueType kKeyDefRef = 0x3000;
-inline constexpr ValueType kCmdMapRef = 0x4000;
-inline constexpr ValueType kMenuRef = 0x5000;
-inline constexpr ValueType kDataDefRef = 0x6000;
-inline constexpr ValueType kHelpDefRef = 0x7000;
-inline constexpr ValueType kStringParam = 0x428;
-inline constexpr ValueType kVarInteger = 0xC12;
-inline constexpr ValueType kVarString = 0xC28;
-inline constexpr ValueType kIntegerArray = 0xE12;
-}  // namespace vt
-
-constexpr ValueType ClassOf(ValueType t) { return t & vt::kClassMask; }
-constexpr bool IsNumeric(ValueType t) { return ClassOf(t) == vt::kNumericClass; }
-constexpr bool IsStringClass(ValueType t) { return ClassOf(t) == vt::kStringClass; }
 
 enum class SymbolKind : std::uint8_t {
     None = 0,

@@ -7,14 +7,11 @@
 #include <span>
 #include <string_view>
 
+#include "base/value_type.h"
+
 namespace quip::tables {
 
-// One parameter of a parameter list: its value type and its push mode.
-struct ParamPair {
-    std::uint32_t type;
-    std::uint32_t mode;
-    friend constexpr bool operator==(const ParamPair&, const ParamPair&) = default;
-};
+using quip::ParamPair;
 
 // Call kinds of the command table (bits 0..4 of CommandEntry::kind).
 enum class CallKind : std::uint8_t {
