@@ -46,6 +46,10 @@ static_assert(kStringParam == 0x428 && kVarInteger == 0xC12 && kVarString == 0xC
 static_assert(kIntegerArray == 0xE12 && kMenuOrIntegerVar == 0x5C12);
 }  // namespace vt
 
+// The value a type describes, without modifiers: a `var integer` parameter
+// holds an integer like a local does.
+inline constexpr ValueType kBaseTypeMask = 0x3F;
+constexpr ValueType BaseOf(ValueType t) { return t & kBaseTypeMask; }
 constexpr ValueType ClassOf(ValueType t) { return t & vt::kClassMask; }
 constexpr bool IsNumeric(ValueType t) { return ClassOf(t) == vt::kNumericClass; }
 constexpr bool IsStringClass(ValueType t) { return ClassOf(t) == vt::kStringClass; }

@@ -80,6 +80,7 @@ void EmitDword(std::int32_t value) {
 
 void EmitRawOpcode(int opcode) {
     g_code.lastOpcode = g_code.pc;
+    g_code.lastInstruction = g_code.pc;
     EmitByte(opcode);
 }
 
@@ -93,17 +94,32 @@ int LastOpcode() {
     return g_code.lastOpcode == kNoLastOpcode ? -1 : g_code.bytes[static_cast<std::size_t>(g_code.lastOpcode)];
 }
 
+int LastInstruction() {
+    return g_code.lastInstruction == kNoLastOpcode ? -1
+                                                   : g_code.bytes[static_cast<std::size_t>(g_code.lastInstruction)];
+}
+
 void RemoveLastInstruction() {
     if (g_code.lastOpcode != kNoLastOpcode) g_code.pc = g_code.lastOpcode;
-    g_code.lastOpcode = kNoLastOpcode;
+    ClearLastOpcode();
 }
 
 void SetPc(int offset) {
     g_code.pc = offset;
-    g_code.lastOpcode = kNoLastOpcode;
+    ClearLastOpcode();
 }
 
-void ClearLastOpcode() { g_code.lastOpcode = kNoLastOpcode; }
+void ClearLastOpcode() {
+    g_code.lastOpcode = kNoLastOpcode;
+    g_code.lastInstruction = kNoLastOpcode;
+}
+
+void SetLastOpcode(int offset) {
+    g_code.lastOpcode = offset;
+    g_code.lastInstruction = offset;
+}
+
+void MarkJoinPoint() { g_code.lastOpcode = kNoLastOpcode; }
 
 std::uint8_t CodeByte(int offset) { return g_code.bytes[static_cast<std::size_t>(offset)]; }
 

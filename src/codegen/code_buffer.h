@@ -22,6 +22,10 @@ struct CodeBufferState {
     int capacity = 0;
     int pc = 0;                    // next byte to write
     int lastOpcode = kNoLastOpcode;  // offset of the last opcode, or no look-back
+    // The last opcode even across a join point: a jump landing here stops
+    // every peephole from looking back, but the end of a procedure still
+    // needs to know whether the code before the join ends in a return.
+    int lastInstruction = kNoLastOpcode;
 
     void Reset();
 };
@@ -39,9 +43,16 @@ void EmitOpcode(Op op);
 void EmitRawOpcode(int opcode);
 void EmitBytes(std::span<const std::uint8_t> bytes);
 int LastOpcode();
+// The opcode of the last instruction, also when a jump lands behind it.
+int LastInstruction();
 void RemoveLastInstruction();
 void SetPc(int offset);
 void ClearLastOpcode();
+// Makes the instruction at `offset` the last one again (after code behind it
+// was taken back).
+void SetLastOpcode(int offset);
+// A jump lands at the current offset: no peephole may look back past it.
+void MarkJoinPoint();
 
 std::uint8_t CodeByte(int offset);
 void PatchByte(int offset, int value);

@@ -150,12 +150,14 @@ int ShiftCount(std::int32_t count) {
     return count <= 31 ? count : 0;
 }
 
-std::int32_t Fold(TokenKind op, std::int32_t a, std::int32_t b) {
+// Folds `a op right`; a division by a constant 0 is reported at the divisor.
+std::int32_t Fold(TokenKind op, std::int32_t a, const ExprValue& right) {
+    const std::int32_t b = right.value;
     switch (op) {
     case TokenKind::Mod:
     case TokenKind::Slash:
         if (b == 0) {
-            ReportHere("Division by zero", 103);
+            Report("Division by zero", right.column, right.line, right.file, 103);
             return 0;
         }
         // The one quotient that does not fit wraps to itself; its remainder is 0.
@@ -218,7 +220,7 @@ struct PushedLeft {
         if (!loadReplaced) return;
         int at = pushStart - 1;
         PatchByte(at, CodeByte(at) == OpByte(Op::PushZero) ? OpByte(Op::LoadZero) : OpByte(Op::LoadOne));
-        g_code.lastOpcode = at;
+        SetLastOpcode(at);
     }
 };
 
@@ -255,7 +257,7 @@ void NumericBinary(ExprValue& left, TokenKind op) {
     if (!IsNumeric(right.type)) TypeMismatchOf(right);
 
     if (left.constant && right.constant) {
-        std::int32_t value = Fold(op, left.value, right.value);
+        std::int32_t value = Fold(op, left.value, right);
         if (shortCircuit) DropLastFixup();
         SetConstantInteger(left, value, HasBooleanResult(op) ? vt::kBoolean : vt::kInteger);
         return;
@@ -275,7 +277,7 @@ void NumericBinary(ExprValue& left, TokenKind op) {
             if (op == TokenKind::EqualEqual) {
                 EmitOpcode(Op::LogicalNot);
             } else {
-                pending = left.pendingBoolean || left.type == vt::kInteger;
+                pending = left.pendingBoolean || BaseOf(left.type) == vt::kInteger;
             }
         } else {
             EmitRawOpcode(OperatorOf(op)->opcode);
@@ -283,8 +285,8 @@ void NumericBinary(ExprValue& left, TokenKind op) {
         break;
     case TokenKind::And:
     case TokenKind::Or:
-        ResolveHere(chain);
-        if (left.type == vt::kInteger || right.type == vt::kInteger) {
+        LandJumpsHere(chain);
+        if (BaseOf(left.type) == vt::kInteger || BaseOf(right.type) == vt::kInteger) {
             type = vt::kInteger;
             pending = true;
         }
@@ -415,7 +417,7 @@ void Membership(ExprValue& member) {
             ExprValue asMember = member;
             EmitMatchCompare(high.type, asMember, TokenKind::Less);
             EmitOpcode(Op::LogicalNot);
-            ResolveHere(fail);
+            LandJumpsHere(fail);
         } else {
             EmitMatchCompare(member.type, item, TokenKind::EqualEqual);
         }
@@ -425,7 +427,7 @@ void Membership(ExprValue& member) {
         LoadSlot(slot);
         PushAccumulator();
     }
-    if (endChain != kNewChain) ResolveHere(endChain);
+    if (endChain != kNewChain) LandJumpsHere(endChain);
     ClearLastOpcode();
     ReleaseHeld(savedHeld);
     member.type = vt::kBoolean;
@@ -584,12 +586,12 @@ void IifOperand(ExprValue& v) {
     ParseExpression(v);
     if (v.type == vt::kCharacter) CharacterToString(v);
     int endChain = EmitJump(false, kNewChain, OpByte(Op::Jump));
-    ResolveHere(falseChain);
+    LandJumpsHere(falseChain);
     ExpectComma();
     ExprValue other;
     ParseExpression(other);
     if (other.type == vt::kCharacter) CharacterToString(other);
-    ResolveHere(endChain);
+    LandJumpsHere(endChain);
     ExpectCloseParen();
     if (ClassOf(v.type) != ClassOf(other.type)) TypeMismatchOf(other);
     g_fixups.valueContext = savedValueContext;
@@ -1024,7 +1026,7 @@ int StringLengthConstant() {
 
 void CharacterExpression(ExprValue& v) {
     StringExpression(v);
-    if (v.type != vt::kString) return;
+    if (BaseOf(v.type) != vt::kString) return;
     if (v.constant) {
         std::string text = v.text;
         SetConstantInteger(v, text.empty() ? 0 : static_cast<unsigned char>(text[0]), vt::kCharacter);

@@ -137,13 +137,20 @@ int AddFixup(int destination, int origin, int kind, FixupTable& table) {
     return destination;
 }
 
-void ResolveChain(int offset, int identifier, FixupTable& table) {
+int ResolveChain(int offset, int identifier, FixupTable& table) {
+    int resolved = 0;
     for (FixupRecord& r : table.records) {
-        if (r.active && r.destination == identifier) r.destination = offset;
+        if (r.active && r.destination == identifier) {
+            r.destination = offset;
+            ++resolved;
+        }
     }
+    return resolved;
 }
 
-void ResolveHere(int identifier) { ResolveChain(g_code.pc, identifier, CurrentFixupTable()); }
+void LandJumpsHere(int identifier) {
+    if (ResolveChain(g_code.pc, identifier, CurrentFixupTable()) > 0) MarkJoinPoint();
+}
 
 bool IsTargeted(int offset) {
     for (const FixupRecord& r : g_fixups.local.records) {

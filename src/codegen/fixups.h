@@ -44,7 +44,8 @@ inline bool IsChain(int destination) { return destination < kFirstChain; }
 
 int NewChain(FixupTable& table);
 int AddFixup(int destination, int origin, int kind, FixupTable& table);
-void ResolveChain(int offset, int identifier, FixupTable& table);
+// Gives every record of the chain the offset; returns how many it resolved.
+int ResolveChain(int offset, int identifier, FixupTable& table);
 bool IsTargeted(int offset);
 void ShiftFixups(int delta, int after, FixupTable& table);
 void DiscardFixups(int low, int high);
@@ -56,8 +57,9 @@ FixupTable& CurrentFixupTable();
 // Emits a jump of `kind` (206, 207 or 208) to `target`: a code offset, a
 // chain identifier, or kNewChain. Returns the destination.
 int EmitJump(bool conditional, int target, int kind);
-// Resolves a chain to the current code offset.
-void ResolveHere(int identifier);
+// The jumps of a chain land at the current code offset. This is a join
+// point: when any jump lands here, no peephole may look back past it.
+void LandJumpsHere(int identifier);
 
 struct Token;
 

@@ -79,7 +79,7 @@ LoopState EnterLoop(int continueTarget) {
 }
 
 void LeaveLoop(const LoopState& saved, bool keepExitSeen) {
-    if (Loop().breakChain != kNewChain) ResolveHere(Loop().breakChain);
+    if (Loop().breakChain != kNewChain) LandJumpsHere(Loop().breakChain);
     bool exitSeen = Loop().exitSeen;
     Loop() = saved;
     if (keepExitSeen) Loop().exitSeen = exitSeen;
@@ -108,16 +108,16 @@ void IfStatement(bool nested) {
     if (g_lexer.token.kind == TokenKind::Else) {
         GetNextToken();
         int endChain = EmitJump(false, kNewChain, kJump);
-        ResolveHere(falseChain);
+        LandJumpsHere(falseChain);
         CompileStatements();
-        ResolveHere(endChain);
+        LandJumpsHere(endChain);
     } else if (g_lexer.token.kind == TokenKind::ElseIf) {
         int endChain = EmitJump(false, kNewChain, kJump);
-        ResolveHere(falseChain);
+        LandJumpsHere(falseChain);
         IfStatement(true);
-        ResolveHere(endChain);
+        LandJumpsHere(endChain);
     } else {
-        ResolveHere(falseChain);
+        LandJumpsHere(falseChain);
     }
     if (!nested) ExpectKeyword(TokenKind::EndIf);
 }
@@ -133,7 +133,7 @@ void WhileStatement() {
     CompileStatements();
     ExpectKeyword(TokenKind::EndWhile);
     EmitJump(false, head, kJump);
-    ResolveHere(exitChain);
+    LandJumpsHere(exitChain);
     LeaveLoop(saved, true);
 }
 
@@ -147,7 +147,7 @@ void RepeatStatement() {
     CompileStatements();
     DebugLineEntry(g_code.pc, g_lexer.token.line);
     ExpectKeyword(TokenKind::Until);
-    if (Loop().continueTarget != kNewChain) ResolveHere(Loop().continueTarget);
+    if (Loop().continueTarget != kNewChain) LandJumpsHere(Loop().continueTarget);
     Condition();
     EmitJump(true, head, kJumpIfFalse);
     LeaveLoop(saved, true);
@@ -193,12 +193,12 @@ void DoStatement() {
     LoopState saved = EnterLoop(kNewChain);
     CompileStatements();
     ExpectKeyword(TokenKind::EndDo);
-    if (Loop().continueTarget != kNewChain) ResolveHere(Loop().continueTarget);
+    if (Loop().continueTarget != kNewChain) LandJumpsHere(Loop().continueTarget);
     LoadSlot(counter);
     EmitOpcode(Op::Decrement);
     StoreSlot(counter);
     EmitJump(false, head, kJumpIfTrue);
-    if (skipChain != 0) ResolveHere(skipChain);
+    if (skipChain != 0) LandJumpsHere(skipChain);
     LeaveLoop(saved, true);
     ReleaseHeld(savedHeld);
 }
@@ -252,7 +252,7 @@ void ForStatement() {
     int exitChain = EmitJump(false, kNewChain, kJumpIfTrue);
     CompileStatements();
     ExpectKeyword(TokenKind::EndFor);
-    if (Loop().continueTarget != kNewChain) ResolveHere(Loop().continueTarget);
+    if (Loop().continueTarget != kNewChain) LandJumpsHere(Loop().continueTarget);
     bool byReference = (v->type & vt::kByReference) != 0;
     if (byReference) {
         EmitLoadVariable(*v);
@@ -272,7 +272,7 @@ void ForStatement() {
         EmitStoreVariable(*v);
     }
     EmitJump(false, head, kJump);
-    ResolveHere(exitChain);
+    LandJumpsHere(exitChain);
     LeaveLoop(saved, true);
     ReleaseHeld(savedHeld);
 }
@@ -289,7 +289,7 @@ int CaseLabels(const ExprValue& selector) {
     while (true) {
         GetNextToken();
         if (nextLabel != kNewChain) {
-            ResolveHere(nextLabel);
+            LandJumpsHere(nextLabel);
             nextLabel = kNewChain;
         }
         EmitOpcode(Op::Dup);
@@ -330,7 +330,7 @@ int CaseLabels(const ExprValue& selector) {
             bodyChain = EmitJump(true, bodyChain, kJumpIfFalse);
         }
     }
-    if (bodyChain != kNewChain) ResolveHere(bodyChain);
+    if (bodyChain != kNewChain) LandJumpsHere(bodyChain);
     return nextWhen;
 }
 
@@ -349,7 +349,7 @@ void CaseStatement() {
         EmitOpcode(Op::Drop);
         CompileStatements();
         endChain = EmitJump(false, endChain, kJump);
-        ResolveHere(nextWhen);
+        LandJumpsHere(nextWhen);
     }
     EmitOpcode(Op::Drop);
     if (g_lexer.token.kind == TokenKind::Otherwise) {
@@ -358,7 +358,7 @@ void CaseStatement() {
         CompileStatements();
     }
     ExpectKeyword(TokenKind::EndCase);
-    if (endChain != kNewChain) ResolveHere(endChain);
+    if (endChain != kNewChain) LandJumpsHere(endChain);
     ReleaseHeld(savedHeld);
 }
 

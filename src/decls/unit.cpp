@@ -341,14 +341,14 @@ void EndProcedureCode(ValueType returnType, std::string_view name) {
         const Token end = g_lexer.token;
         ExpectEnd(name);
         if (returnType != vt::kNone &&
-            (LastOpcode() != OpByte(Op::Return) || IsTargeted(g_code.pc))) {
+            (LastInstruction() != OpByte(Op::Return) || IsTargeted(g_code.pc))) {
             Report("Return value expected", end.column, end.line, end.file, 104);
             if (returnType == vt::kString) EmitStringLiteral("");
         }
     }
-    if (LastOpcode() == OpByte(Op::Return)) {
+    if (LastInstruction() == OpByte(Op::Return)) {
         // Jumps to the end land on the return that is already there.
-        int returnAt = g_code.lastOpcode;
+        int returnAt = g_code.lastInstruction;
         for (FixupRecord& r : g_fixups.local.records) {
             if (r.active && r.destination == g_code.pc) r.destination = returnAt;
         }

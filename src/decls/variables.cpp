@@ -310,7 +310,7 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
     ExprValue v;
     ParseExpression(v);
     g_fixups.valueContext = savedValueContext;
-    if (v.type == vt::kInteger && v.pendingBoolean) EmitOpcode(Op::MakeBoolean);
+    if (v.pendingBoolean) EmitOpcode(Op::MakeBoolean);
 
     std::uint32_t storage = target.type & kStorageMask;
     if (element) storage = kStoreThroughAddress;

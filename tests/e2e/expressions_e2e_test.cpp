@@ -256,14 +256,16 @@ TEST(ExpressionsFolding, LiteralFormsAndNamedValues) {
 
 TEST(ExpressionsFolding, DivisionByZeroWarnsAndFoldsToZero) {
     TempDir dir;
+    // The warning stands at the divisor, also when blank lines follow it.
     for (std::string_view op : {"/", "mod"}) {
-        std::string source = "proc Main()\n  integer x\n  x = 7 " + std::string(op) + " 0\nend\n";
+        std::string source = "proc Main()\n  integer x\n  x = 7 " + std::string(op) + " 0\n\n\nend\n";
         SCOPED_TRACE(source);
         Compiled c = Compile(dir, source);
         EXPECT_EQ(c.exitCode, 1) << c.output;
         auto problems = Problems(c.output);
         ASSERT_EQ(problems.size(), 1u) << c.output;
-        EXPECT_EQ(WithoutPosition(problems[0]), WithoutPosition(ReportLine(103, 0, 0, "Division by zero")));
+        const int divisorColumn = 10 + static_cast<int>(op.size());
+        EXPECT_EQ(problems[0], ReportLine(103, 3, divisorColumn, "Division by zero"));
         EXPECT_EQ(Hex(c.code), Hex(ProcedureCode(4, StoreToX({kLoad0}))));
     }
 }
