@@ -86,6 +86,26 @@ void EmitRawOpcode(int opcode) {
 
 void EmitOpcode(Op op) { EmitRawOpcode(OpByte(op)); }
 
+// The operand's width and signedness come from the instruction table; code
+// and data offsets (the unsigned word operands) above 65535 are too long.
+void Emit(Op op, std::int32_t operand) {
+    EmitOpcode(op);
+    switch (OperandsOf(op)) {
+    case Operands::SByte:
+    case Operands::Byte: EmitByte(operand); break;
+    case Operands::SWord: EmitWord(operand); break;
+    case Operands::Word: EmitWordChecked(operand); break;
+    case Operands::Dword: EmitDword(operand); break;
+    case Operands::None:
+    case Operands::SWordByte:
+    case Operands::CountedText: Fatal("Invalid operand"); break;
+    }
+}
+
+void EmitArrayElementRead(int elementCount) { Emit(Op::ArrayElement, elementCount); }
+
+void EmitArrayElementStore(int arrayBytes) { Emit(Op::ArrayElement, arrayBytes); }
+
 void EmitBytes(std::span<const std::uint8_t> bytes) {
     for (std::uint8_t b : bytes) EmitByte(b);
 }
@@ -158,14 +178,11 @@ void EmitLoadInteger(std::int32_t value) {
     } else if (value == 1) {
         EmitOpcode(Op::LoadOne);
     } else if (value >= -128 && value <= 127) {
-        EmitOpcode(Op::LoadSByte);
-        EmitByte(value);
+        Emit(Op::LoadSByte, value);
     } else if (value >= -32768 && value <= 32767) {
-        EmitOpcode(Op::LoadSWord);
-        EmitWord(value);
+        Emit(Op::LoadSWord, value);
     } else {
-        EmitOpcode(Op::LoadDword);
-        EmitDword(value);
+        Emit(Op::LoadDword, value);
     }
 }
 
@@ -215,11 +232,9 @@ void EmitStoreVariable(const Symbol& s) { EmitVariableInstruction(s, kStoreForms
 
 void EmitAddressOf(const Symbol& s) {
     if (s.global) {
-        EmitOpcode(Op::AddrGlobal);
-        EmitWordChecked(s.address);
+        Emit(Op::AddrGlobal, s.address);
     } else {
-        EmitOpcode(Op::AddrLocal);
-        EmitWord(s.address);
+        Emit(Op::AddrLocal, s.address);
     }
 }
 
@@ -233,13 +248,9 @@ void EmitLoadLengthSlot(const Symbol& s) {
 void EmitCommand(int number) {
     auto n = static_cast<std::int16_t>(number);
     if (n == -1) return;
-    int value = static_cast<std::uint16_t>(n);
-    if (value < kOneByteCommandLimit) {
-        EmitRawOpcode(value);
-    } else {
-        EmitRawOpcode(kTwoByteCommandBase + (value >> 8));
-        EmitByte(value & 0xFF);
-    }
+    CommandBytes encoded = EncodeCommand(static_cast<std::uint16_t>(n));
+    EmitRawOpcode(encoded.bytes[0]);
+    if (encoded.count == 2) EmitByte(encoded.bytes[1]);
 }
 
 void EmitDefinitionReference(Symbol& s) {
@@ -247,7 +258,7 @@ void EmitDefinitionReference(Symbol& s) {
         EmitWordChecked(s.address);
         return;
     }
-    s.address = AddFixup(s.address, g_code.pc, OpByte(Op::FixupRecord), g_fixups.global);
+    s.address = AddFixup(s.address, g_code.pc, kLabelOrReference, g_fixups.global);
     EmitWord(s.address);
 }
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "codegen/opcodes.h"
+#include "tables/instructions.h"
 
 namespace quip {
 
@@ -40,6 +40,12 @@ void EmitWord(int value);
 void EmitWordChecked(int value);  // code and data offsets: above 65535 is too long
 void EmitDword(std::int32_t value);
 void EmitOpcode(Op op);
+// An instruction with one operand, written in the instruction's own format.
+void Emit(Op op, std::int32_t operand);
+// The array-element instruction: a read passes the element count, a store
+// the array's size in bytes (files the editor loads hold both meanings).
+void EmitArrayElementRead(int elementCount);
+void EmitArrayElementStore(int arrayBytes);
 void EmitRawOpcode(int opcode);
 void EmitBytes(std::span<const std::uint8_t> bytes);
 int LastOpcode();

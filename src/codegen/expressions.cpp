@@ -311,8 +311,7 @@ void StringConcatenation(ExprValue& left) {
         if (!g_temps.concatOpen) {
             AllocateTemporary(255);
             EmitOpcode(Op::Exchange);
-            EmitOpcode(left.type == vt::kCharacter ? Op::StrCopyChar : Op::StrCopy);
-            EmitByte(255);
+            Emit(left.type == vt::kCharacter ? Op::StrCopyChar : Op::StrCopy, 255);
             PushAccumulator();
             g_temps.concatOpen = true;
             opened = true;
@@ -326,8 +325,7 @@ void StringConcatenation(ExprValue& left) {
             SetConstantString(left, ConstantText(left) + ConstantText(right));
             continue;
         }
-        EmitOpcode(right.type == vt::kCharacter ? Op::StrAppendChar : Op::StrAppend);
-        EmitByte(255);
+        Emit(right.type == vt::kCharacter ? Op::StrAppendChar : Op::StrAppend, 255);
         left.type = vt::kString;
         left.constant = false;
         left.length = 255;
@@ -341,8 +339,7 @@ void RuntimeCharacterToString() {
     PushAccumulator();
     AllocateTemporary(1);
     EmitOpcode(Op::Exchange);
-    EmitOpcode(Op::StrCopyChar);
-    EmitByte(1);
+    Emit(Op::StrCopyChar, 1);
 }
 
 void StringComparison(ExprValue& left, TokenKind op) {
@@ -734,8 +731,7 @@ void SizeofOperand(ExprValue& v) {
             ReportHere(FormatMessage("Size of '%s' not known", {g_lexer.token.text}), 222);
         }
     } else if (s->kind == SymbolKind::Menu) {
-        EmitOpcode(Op::AddrGlobal);
-        EmitWordChecked(s->address + 3);
+        Emit(Op::AddrGlobal, s->address + 3);
         EmitOpcode(Op::LoadByteAt);
         runtime = true;
     } else {
@@ -817,8 +813,7 @@ void Substring(ExprValue& v, const Symbol& s) {
     int max = (s.type & vt::kIndirect) != 0 ? 255 : s.size;
     if (first.constant && length.constant) max = length.value > 0 ? std::min(length.value, 255) : 0;
     AllocateTemporary(max);
-    EmitOpcode(Op::SubString);
-    EmitByte(max);
+    Emit(Op::SubString, max);
     ExpectCloseBracket();
     SetNonConstant(v, vt::kString, max);
 }
@@ -856,8 +851,7 @@ void VariableOperand(ExprValue& v, Symbol& s) {
         NumericExpression(index);
         Normalize(index);
         ExpectCloseBracket();
-        EmitOpcode(Op::ArrayElement);
-        EmitWordChecked(s.count);
+        EmitArrayElementRead(s.count);
         EmitOpcode(Op::LoadIndirect);
         SetNonConstant(v, vt::kInteger, 4);
         return;
@@ -1075,8 +1069,7 @@ int AllocateTemporary(int maxLength) {
     g_temps.used += maxLength + 2;
     g_temps.highWater = std::max(g_temps.highWater, g_temps.used);
     int offset = -(g_unit.localData + g_temps.used);
-    EmitOpcode(Op::AddrLocal);
-    EmitWord(offset);
+    Emit(Op::AddrLocal, offset);
     return offset;
 }
 

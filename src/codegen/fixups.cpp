@@ -27,9 +27,15 @@ constexpr int kPlaceholder = 2;
 constexpr int kJump = OpByte(Op::Jump);
 constexpr int kJumpIfTrue = OpByte(Op::JumpIfTrue);
 constexpr int kJumpIfFalse = OpByte(Op::JumpIfFalse);
-constexpr int kShortDelta = OpByte(Op::JumpShort) - OpByte(Op::Jump);
 
-bool IsJumpKind(int kind) { return kind >= kJump && kind <= OpByte(Op::JumpIfFalseShort); }
+bool IsLongJump(int kind) { return kind == kJump || kind == kJumpIfTrue || kind == kJumpIfFalse; }
+
+bool IsShortJump(int kind) {
+    return kind == OpByte(Op::JumpShort) || kind == OpByte(Op::JumpIfTrueShort) ||
+           kind == OpByte(Op::JumpIfFalseShort);
+}
+
+bool IsJumpKind(int kind) { return IsLongJump(kind) || IsShortJump(kind); }
 
 int Inverse(int kind) { return kind == kJumpIfTrue ? kJumpIfFalse : kJumpIfTrue; }
 
@@ -68,7 +74,7 @@ void ShortenJumps() {
         if (!r.active || r.origin == kNoOrigin) continue;
         int distance = r.destination - r.origin;
         if (distance < kShortMin || distance > kShortMax) continue;
-        if (r.kind < kJump || r.kind > kJumpIfFalse) {
+        if (!IsLongJump(r.kind)) {
             ReportHere("Invalid jump", 348);
             return;
         }
@@ -76,7 +82,7 @@ void ShortenJumps() {
         ShiftFixups(-1, origin, g_fixups.local);
         ShiftFixups(-1, origin, g_fixups.global);
         ShiftLineEntries(-1, origin);
-        r.kind += kShortDelta;
+        r.kind = OpByte(ShortFormOf(static_cast<Op>(r.kind)));
     }
 }
 
@@ -94,7 +100,7 @@ void PatchLocal(int start, int length) {
         if (!r.active || r.origin == kNoOrigin) continue;
         int oldOrigin = r.origin + removed;
         int displacement = r.destination - r.origin;
-        if (r.kind > kJumpIfFalse) {
+        if (IsShortJump(r.kind)) {
             MoveCode(copyPoint, copyPoint - removed, oldOrigin + 1 - copyPoint);
             PatchByte(r.origin - 1, r.kind);
             PatchByte(r.origin, displacement);
@@ -231,7 +237,7 @@ void DefineLabel(const Token& name) {
         label->kind = SymbolKind::Label;
         label->type = vt::kNone;
         label->flags = sf::kDefinition;
-        label->address = AddFixup(g_code.pc, kNoOrigin, OpByte(Op::FixupRecord), g_fixups.local);
+        label->address = AddFixup(g_code.pc, kNoOrigin, kLabelOrReference, g_fixups.local);
     } else if (!label->Has(sf::kDefined)) {
         ResolveChain(g_code.pc, label->address, g_fixups.local);
         label->address = g_code.pc;

@@ -12,10 +12,13 @@ inline constexpr int kNewChain = -1;
 inline constexpr int kNoOrigin = -1;
 inline constexpr int kFirstChain = -3;
 inline constexpr int kFixupGrowth = 64;
+// The kind of label records and of 16-bit references to definitions: a
+// byte that is never an emitted opcode.
+inline constexpr int kLabelOrReference = 148;
 
 struct FixupRecord {
     bool active = true;
-    int kind = 0;         // jump opcode, short jump opcode, or 148 for labels and references
+    int kind = 0;         // jump opcode, short jump opcode, or kLabelOrReference
     int origin = kNoOrigin;  // offset of the 16-bit operand to patch
     int destination = 0;  // code offset, or a chain identifier (below -3)
     int file = 0;

@@ -125,7 +125,7 @@ void IfStatement(bool nested) {
 // while c ... endwhile
 void WhileStatement() {
     int head = g_code.pc;
-    AddFixup(head, kNoOrigin, OpByte(Op::FixupRecord), g_fixups.local);
+    AddFixup(head, kNoOrigin, kLabelOrReference, g_fixups.local);
     LoopState saved = EnterLoop(head);
     GetNextToken();
     Condition();

@@ -153,8 +153,7 @@ ValueType CompileProcedureCall(Symbol& s) {
     }
     ExpectCloseParen();
     if (s.type == vt::kString) {
-        EmitOpcode(Op::StrCopy);
-        EmitByte(255);
+        Emit(Op::StrCopy, 255);
     }
     return s.type;
 }

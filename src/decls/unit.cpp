@@ -327,12 +327,10 @@ void BeginProcedureCode(int parameterBytes) {
     g_fixups.local.Reset();
     g_statements.Reset();
     if (parameterBytes != 0) {
-        EmitOpcode(Op::ParamBytes);
-        EmitWord(parameterBytes);
+        Emit(Op::ParamBytes, parameterBytes);
     }
     g_unit.frameOperand = g_code.pc;
-    EmitOpcode(Op::FrameSize);
-    EmitWord(0);
+    Emit(Op::FrameSize, 0);
     ClearLastOpcode();
 }
 

@@ -167,8 +167,7 @@ Symbol* DeclareStrings(bool allowProcedure) {
                 Assign(false, *s, name);
                 s->flags &= ~sf::kUsed;
             } else {
-                EmitOpcode(Op::InitLocalString);
-                EmitWord(s->address);
+                Emit(Op::InitLocalString, s->address);
             }
         } else {
             s->address = g_code.pc;
@@ -290,8 +289,7 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
             ExprValue index;
             NumericExpression(index);
             ExpectCloseBracket();
-            EmitOpcode(Op::ArrayElement);
-            EmitWordChecked(target.size * target.count);
+            EmitArrayElementStore(target.size * target.count);
             PushAccumulator();
             element = true;
         }
@@ -322,8 +320,7 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
     switch (storage) {
     case kStoreInteger: EmitStoreVariable(target); break;
     case kStoreString:
-        EmitOpcode(substring ? Op::SubStore : (character ? Op::StrCopyChar : Op::StrCopy));
-        EmitByte(target.size);
+        Emit(substring ? Op::SubStore : (character ? Op::StrCopyChar : Op::StrCopy), target.size);
         break;
     case kStoreThroughAddress: EmitOpcode(Op::StoreIndirect); break;
     case kStoreVarString:
