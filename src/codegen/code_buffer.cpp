@@ -5,7 +5,7 @@
 
 #include "codegen/fixups.h"
 #include "decls/unit.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "symbols/symbols.h"
 
 namespace quip {
@@ -44,12 +44,12 @@ void AllocateCodeBuffer() {
         }
         request /= 2;
     }
-    OutOfMemory();
+    ReportNoPosition(Msg::OutOfMemory);
 }
 
 void EmitByte(int value) {
     if (!Fits(1)) {
-        MacroTooLong();
+        ReportHere(Msg::MacroTooLong);
         return;
     }
     g_code.bytes[static_cast<std::size_t>(g_code.pc++)] = static_cast<std::uint8_t>(value);
@@ -57,7 +57,7 @@ void EmitByte(int value) {
 
 void EmitWord(int value) {
     if (!Fits(2)) {
-        MacroTooLong();
+        ReportHere(Msg::MacroTooLong);
         return;
     }
     PatchWord(g_code.pc, value);
@@ -65,13 +65,13 @@ void EmitWord(int value) {
 }
 
 void EmitWordChecked(int value) {
-    if (value > kMaxOffset) MacroTooLong();
+    if (value > kMaxOffset) ReportHere(Msg::MacroTooLong);
     EmitWord(value);
 }
 
 void EmitDword(std::int32_t value) {
     if (!Fits(4)) {
-        MacroTooLong();
+        ReportHere(Msg::MacroTooLong);
         return;
     }
     auto v = static_cast<std::uint32_t>(value);
@@ -98,7 +98,7 @@ void Emit(Op op, std::int32_t operand) {
     case Operands::Dword: EmitDword(operand); break;
     case Operands::None:
     case Operands::SWordByte:
-    case Operands::CountedText: Fatal("Invalid operand"); break;
+    case Operands::CountedText: Fatal(Msg::InvalidOperand); break;
     }
 }
 

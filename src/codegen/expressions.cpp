@@ -8,7 +8,7 @@
 #include "decls/calls.h"
 #include "decls/unit.h"
 #include "decls/variables.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "source/lexer.h"
 #include "source/source.h"
 
@@ -102,7 +102,7 @@ void SetPosition(ExprValue& v) {
     v.start = g_code.pc;
 }
 
-void TypeMismatchOf(const ExprValue& v) { TypeMismatchAt(v.column, v.line, v.file); }
+void TypeMismatchOf(const ExprValue& v) { Report(Msg::TypeMismatch, SourcePos{v.file, v.line, v.column}); }
 
 void SetConstantInteger(ExprValue& v, std::int32_t value, ValueType type) {
     SetPc(v.start);
@@ -157,7 +157,7 @@ std::int32_t Fold(TokenKind op, std::int32_t a, const ExprValue& right) {
     case TokenKind::Mod:
     case TokenKind::Slash:
         if (b == 0) {
-            Report("Division by zero", right.column, right.line, right.file, 103);
+            Report(Msg::DivideByZero, SourcePos{right.file, right.line, right.column});
             return 0;
         }
         // The one quotient that does not fit wraps to itself; its remainder is 0.
@@ -179,7 +179,7 @@ std::int32_t Fold(TokenKind op, std::int32_t a, const ExprValue& right) {
     case TokenKind::Bar: return a | b;
     case TokenKind::And: return a != 0 && b != 0;
     case TokenKind::Or: return a != 0 || b != 0;
-    default: Fatal("Invalid constant operator"); return 0;
+    default: Fatal(Msg::InvalidConstantOperator); return 0;
     }
 }
 
@@ -291,7 +291,7 @@ void NumericBinary(ExprValue& left, TokenKind op) {
             pending = true;
         }
         break;
-    case TokenKind::Equals: ReportHere("invalid operation", 333); break;
+    case TokenKind::Equals: ReportHere(Msg::InvalidOperation); break;
     default: EmitRawOpcode(OperatorOf(op)->opcode); break;
     }
     left.type = type;
@@ -564,7 +564,7 @@ void ChrOperand(ExprValue& v) {
     int start = g_code.pc;
     ParenthesizedNumeric(v);
     v.start = start;
-    if (v.constant && (v.value < 0 || v.value > 255)) ReportHere("constant out of range", 340);
+    if (v.constant && (v.value < 0 || v.value > 255)) ReportHere(Msg::ConstantOutOfRange);
     Normalize(v);
     v.type = vt::kCharacter;
     v.length = 1;
@@ -676,7 +676,7 @@ int ColorWord() {
             return c.value;
         }
     }
-    UndefinedSymbol();
+    ReportHere(Msg::UndefinedSymbol, {g_lexer.token.text});
     GetNextToken();
     return 0;
 }
@@ -718,7 +718,7 @@ void SizeofOperand(ExprValue& v) {
     std::int32_t size = 0;
     bool runtime = false;
     if (s == nullptr || (s->kind == SymbolKind::Menu && !s->Has(sf::kDefined))) {
-        ReportHere(FormatMessage("'%s' not yet declared", {g_lexer.token.text}), 221);
+        ReportHere(Msg::NotYetDeclared, {g_lexer.token.text});
     } else if (s->kind == SymbolKind::Data) {
         if (s->type == vt::kVarString) {
             EmitLoadLengthSlot(*s);
@@ -728,7 +728,7 @@ void SizeofOperand(ExprValue& v) {
         } else if ((s->type & vt::kArray) != 0) {
             size = s->count;
         } else {
-            ReportHere(FormatMessage("Size of '%s' not known", {g_lexer.token.text}), 222);
+            ReportHere(Msg::SizeNotKnown, {g_lexer.token.text});
         }
     } else if (s->kind == SymbolKind::Menu) {
         Emit(Op::AddrGlobal, s->address + 3);
@@ -827,8 +827,7 @@ void VariableOperand(ExprValue& v, Symbol& s) {
         return;
     }
     if (!s.Has(sf::kDefined)) {
-        Report(FormatMessage("Variable '%s' possibly used before initialization", {s.name}), position.column,
-               position.line, position.file, 101);
+        Report(Msg::UsedBeforeInitialization, SourcePos{position.file, position.line, position.column}, {s.name});
     }
     bool indirect = (s.type & vt::kIndirect) != 0;
     if (IsStringClass(s.type)) {
@@ -867,7 +866,7 @@ void VariableOperand(ExprValue& v, Symbol& s) {
     SetNonConstant(v, s.type, 4);
 }
 
-void UnknownOperand() { ReportHere(FormatMessage("Unknown operand '%s'", {g_lexer.token.text}), 204); }
+void UnknownOperand() { ReportHere(Msg::UnknownOperand, {g_lexer.token.text}); }
 
 void IdentifierOperand(ExprValue& v) {
     Symbol* s = LookupWithMembers(true);
@@ -875,7 +874,7 @@ void IdentifierOperand(ExprValue& v) {
         if (FindCommand(g_lexer.token.text) != nullptr) {
             UnknownOperand();
         } else {
-            UndefinedSymbol();
+            ReportHere(Msg::UndefinedSymbol, {g_lexer.token.text});
         }
         GetNextToken();
         SetNonConstant(v, vt::kInteger, 4);
@@ -890,7 +889,7 @@ void IdentifierOperand(ExprValue& v) {
     }
     case SymbolKind::Data: VariableOperand(v, *s); return;
     default:
-        ReportHere(FormatMessage("Invalid use of identifier '%s'", {g_lexer.token.text}), 328);
+        ReportHere(Msg::InvalidUseOfIdentifier, {g_lexer.token.text});
         GetNextToken();
         SetNonConstant(v, vt::kInteger, 4);
         return;
@@ -904,7 +903,7 @@ void IdentifierOperand(ExprValue& v) {
 
 void ParsePrimary(ExprValue& v) {
     if (g_temps.depth >= kMaxNesting) {
-        OutOfMemory();
+        ReportNoPosition(Msg::OutOfMemory);
         return;
     }
     ++g_temps.depth;
@@ -969,7 +968,7 @@ ValueType ParseExpression(ExprValue& v) {
 ValueType NumericExpression(ExprValue& v) {
     const Token start = g_lexer.token;
     ParseExpression(v);
-    if (!IsNumeric(v.type)) Report("numeric expression expected", start.column, start.line, start.file, 336);
+    if (!IsNumeric(v.type)) Report(Msg::NumericExpressionExpected, SourcePos{start.file, start.line, start.column});
     return v.type;
 }
 
@@ -978,7 +977,7 @@ ValueType StringOrNumericExpression(ExprValue& v) {
     ParseExpression(v);
     if (v.type == vt::kCharacter) CharacterToString(v);
     if (!IsNumeric(v.type) && !IsStringClass(v.type)) {
-        Report("String or Numeric expression expected", start.column, start.line, start.file, 345);
+        Report(Msg::StringOrNumericExpected, SourcePos{start.file, start.line, start.column});
     }
     return v.type;
 }
@@ -987,7 +986,7 @@ std::int32_t ConstantExpression() {
     const Token start = g_lexer.token;
     ExprValue v;
     NumericExpression(v);
-    if (!v.constant) Report("constant expression expected", start.column, start.line, start.file, 211);
+    if (!v.constant) Report(Msg::ConstantExpressionExpected, SourcePos{start.file, start.line, start.column});
     SetPc(v.start);
     return v.value;
 }
@@ -995,7 +994,7 @@ std::int32_t ConstantExpression() {
 void Condition() {
     ExprValue v;
     NumericExpression(v);
-    if (v.assignment) ReportHere("Comparison required in expression", 226);
+    if (v.assignment) ReportHere(Msg::ComparisonRequired);
 }
 
 ValueType StringExpression(ExprValue& v) {
@@ -1007,14 +1006,14 @@ ValueType StringExpression(ExprValue& v) {
 int ConstantString(ExprValue& v) {
     StringExpression(v);
     if (v.type == vt::kCharacter) CharacterToString(v);
-    if (!v.constant) Report("constant string required", v.column, v.line, v.file, 212);
+    if (!v.constant) Report(Msg::ConstantStringRequired, SourcePos{v.file, v.line, v.column});
     return v.length;
 }
 
 int StringLengthConstant() {
     const Token start = g_lexer.token;
     std::int32_t value = ConstantExpression();
-    if (value < 0 || value > 255) Report("invalid string length", start.column, start.line, start.file, 329);
+    if (value < 0 || value > 255) Report(Msg::InvalidStringLength, SourcePos{start.file, start.line, start.column});
     return value;
 }
 

@@ -5,7 +5,7 @@
 
 #include "codegen/code_buffer.h"
 #include "decls/unit.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "sideout/debug_info.h"
 #include "source/lexer.h"
 #include "symbols/symbols.h"
@@ -40,11 +40,11 @@ bool IsJumpKind(int kind) { return IsLongJump(kind) || IsShortJump(kind); }
 int Inverse(int kind) { return kind == kJumpIfTrue ? kJumpIfFalse : kJumpIfTrue; }
 
 void RangeError(const FixupRecord& r) {
-    Report("Range of loop or goto > 32k, please reduce size", r.column, r.line, r.file, kGeneralFatalCode);
+    Report(Msg::JumpRangeTooLarge, SourcePos{r.file, r.line, r.column});
 }
 
 void UndefinedFixup(const FixupRecord& r) {
-    ReportHere(FormatMessage("Undefined Fixup  Origin: %d   Destination: %d", {r.origin, r.destination}), 225);
+    ReportHere(Msg::UndefinedFixup, {r.origin, r.destination});
 }
 
 // Range and order checks of the end pass; false after an error.
@@ -75,7 +75,7 @@ void ShortenJumps() {
         int distance = r.destination - r.origin;
         if (distance < kShortMin || distance > kShortMax) continue;
         if (!IsLongJump(r.kind)) {
-            ReportHere("Invalid jump", 348);
+            ReportHere(Msg::InvalidJump);
             return;
         }
         int origin = r.origin;
@@ -107,7 +107,7 @@ void PatchLocal(int start, int length) {
             copyPoint = oldOrigin + 2;
             ++removed;
         } else {
-            if (displacement > kMaxJump) ReportHere("Jump exceeds 32767", 349);
+            if (displacement > kMaxJump) ReportHere(Msg::JumpTooFar);
             PatchWord(oldOrigin, displacement);
         }
     }
@@ -131,7 +131,7 @@ void PatchGlobal() {
 
 int NewChain(FixupTable& table) {
     --table.chainCounter;
-    if (table.chainCounter >= 0) ReportHere("Fixup table overflow", 337);
+    if (table.chainCounter >= 0) ReportHere(Msg::FixupTableOverflow);
     return table.chainCounter;
 }
 
@@ -188,7 +188,7 @@ FixupTable& CurrentFixupTable() {
 void DropLastFixup() {
     FixupTable& table = CurrentFixupTable();
     if (table.records.empty()) {
-        Fatal("Fixup error");
+        Fatal(Msg::FixupError);
         return;
     }
     table.records.pop_back();
@@ -196,7 +196,7 @@ void DropLastFixup() {
 
 int EmitJump(bool conditional, int target, int kind) {
     if (target > 0 && std::abs(target - g_code.pc) > kMaxJump) {
-        Fatal("Range of loop or goto > 32k, please reduce size");
+        Fatal(Msg::JumpRangeTooLarge);
     }
     FixupTable& table = CurrentFixupTable();
     if (g_fixups.valueContext) {
@@ -243,7 +243,7 @@ void DefineLabel(const Token& name) {
         label->address = g_code.pc;
         label->flags |= sf::kDefinition;
     } else {
-        Report(FormatMessage("duplicate label '%s'", {name.text}), name.column, name.line, name.file, 214);
+        Report(Msg::DuplicateLabel, SourcePos{name.file, name.line, name.column}, {name.text});
     }
     ClearLastOpcode();
 }

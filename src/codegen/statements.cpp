@@ -6,7 +6,7 @@
 #include "decls/calls.h"
 #include "decls/unit.h"
 #include "decls/variables.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "sideout/debug_info.h"
 #include "source/lexer.h"
 #include "source/preprocessor.h"
@@ -162,7 +162,7 @@ void LoopStatement() {
     GetNextToken();
     Loop().exitSeen = false;
     CompileStatements();
-    if (!Loop().exitSeen) Report("Possibly infinite loop", position.column, position.line, position.file, 3);
+    if (!Loop().exitSeen) Report(Msg::InfiniteLoop, SourcePos{position.file, position.line, position.column});
     ExpectKeyword(TokenKind::EndLoop);
     EmitJump(false, head, kJump);
     LeaveLoop(saved, false);
@@ -217,10 +217,10 @@ void ForStatement() {
     g_symbols.markUsed = savedMark;
     const Token name = g_lexer.token;
     if (v == nullptr || v->kind != SymbolKind::Data) {
-        ReportHere(FormatMessage("Variable '%s' not found", {name.text}), 318);
+        ReportHere(Msg::VariableNotFound, {name.text});
         return;
     }
-    if (v->Has(sf::kConstant)) ReportHere("Constant identifier not allowed", 210);
+    if (v->Has(sf::kConstant)) ReportHere(Msg::ConstantNotAllowed);
     GetNextToken();
     Assign(false, *v, name);
     v->flags |= sf::kUsed;
@@ -278,7 +278,7 @@ void ForStatement() {
 }
 
 void CheckLabelClass(const ExprValue& selector, const ExprValue& label) {
-    if (ClassOf(selector.type) != ClassOf(label.type)) TypeMismatchAt(label.column, label.line, label.file);
+    if (ClassOf(selector.type) != ClassOf(label.type)) Report(Msg::TypeMismatch, SourcePos{label.file, label.line, label.column});
 }
 
 // One "when" list; returns the chain of the jumps to the next "when".
@@ -374,7 +374,7 @@ void GotoStatement() {
 
 void BreakStatement() {
     if (!Loop().inLoop) {
-        ReportHere("'Break' statement only allowed in loops", 208);
+        ReportHere(Msg::BreakOutsideLoop);
     } else {
         Loop().breakChain = EmitJump(false, Loop().breakChain, kJump);
     }
@@ -384,7 +384,7 @@ void BreakStatement() {
 
 void ContinueStatement() {
     if (!Loop().inLoop) {
-        ReportHere("'Break' statement only allowed in loops", 208);
+        ReportHere(Msg::BreakOutsideLoop);
     } else {
         int target = EmitJump(false, Loop().continueTarget, kJump);
         if (Loop().continueTarget == kNewChain) Loop().continueTarget = target;
@@ -433,7 +433,7 @@ void IdentifierStatement() {
     const Token name = g_lexer.token;
     if (s == nullptr) {
         if (FindCommand(name.text) != nullptr) {
-            ReportHere(FormatMessage("Unknown operand '%s'", {name.text}), 204);
+            ReportHere(Msg::UnknownOperand, {name.text});
             GetNextToken();
             return;
         }
@@ -443,7 +443,7 @@ void IdentifierStatement() {
             GetNextToken();
             return;
         }
-        UndefinedSymbolAt(name.column, name.line, name.file, name.text);
+        Report(Msg::UndefinedSymbol, SourcePos{name.file, name.line, name.column}, {name.text});
         return;
     }
     switch (s->kind) {
@@ -458,13 +458,13 @@ void IdentifierStatement() {
         CompileProcedureCall(*s);
         return;
     case SymbolKind::Data:
-        if (s->Has(sf::kConstant)) ReportHere("Constant identifier not allowed", 210);
+        if (s->Has(sf::kConstant)) ReportHere(Msg::ConstantNotAllowed);
         if ((s->type & vt::kByReference) != 0) s->flags |= sf::kUsed;
         GetNextToken();
         Assign(true, *s, name);
         return;
     default:
-        ReportHere(FormatMessage("Invalid use of identifier '%s'", {name.text}), 328);
+        ReportHere(Msg::InvalidUseOfIdentifier, {name.text});
         GetNextToken();
         return;
     }
@@ -475,7 +475,7 @@ void CompileStatement();
 // Every statement form, nested no deeper than the stack allows.
 void CompileNestedStatement() {
     if (g_statements.depth >= kMaxNesting) {
-        OutOfMemory();
+        ReportNoPosition(Msg::OutOfMemory);
         return;
     }
     ++g_statements.depth;

@@ -2,7 +2,7 @@
 
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "source/lexer.h"
 
 namespace quip {
@@ -149,7 +149,7 @@ ValueType CompileProcedureCall(Symbol& s) {
         }
         EmitDefinitionReference(s);
     } else {
-        ReportHere(FormatMessage("Procedure or Menu '%s' not found", {s.name}), 343);
+        ReportHere(Msg::ProcedureOrMenuNotFound, {s.name});
     }
     ExpectCloseParen();
     if (s.type == vt::kString) {

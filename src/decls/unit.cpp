@@ -8,8 +8,8 @@
 #include "codegen/fixups.h"
 #include "codegen/statements.h"
 #include "decls/variables.h"
-#include "driver/console.h"
-#include "driver/diagnostics.h"
+#include "base/console.h"
+#include "base/diagnostics.h"
 #include "driver/driver.h"
 #include "platform/platform.h"
 #include "sideout/debug_info.h"
@@ -91,13 +91,13 @@ std::uint32_t ParseModifier() {
         if (!EqualsIgnoringCase(m.name, t.text)) continue;
         std::uint32_t mode = m.mode;
         if (mode == pm::kStrRef || mode == pm::kStrPtrRef) {
-            ReportHere(FormatMessage("Incompatible modifier '%s'", {t.text}), 230);
+            ReportHere(Msg::IncompatibleModifier, {t.text});
             mode = pm::kStrPtr;
         }
         GetNextToken();
         return mode;
     }
-    UndefinedSymbol();
+    ReportHere(Msg::UndefinedSymbol, {g_lexer.token.text});
     GetNextToken();
     return 0;
 }
@@ -112,7 +112,7 @@ ParsedParam ParseParameter() {
     bool byReference = g_lexer.token.kind == TokenKind::Var;
     if (byReference) GetNextToken();
     ValueType type = ParameterType(byReference);
-    if (type == 0) ReportHere("Invalid parameter type", 325);
+    if (type == 0) ReportHere(Msg::InvalidParameterType);
     GetNextToken();
     Symbol* s = DeclareCurrentToken(nullptr, 0);
     s->kind = SymbolKind::Data;
@@ -162,7 +162,7 @@ Symbol* CompilePublicHeader(std::uint32_t extraFlags) {
     g_unit.isPublic = false;
     if (s == nullptr) return nullptr;
     if (!g_source.internalMode && !s->params.empty()) {
-        Report("Parameters not allowed for 'PUBLIC' procedures", position.column, position.line, position.file, 202);
+        Report(Msg::PublicParameters, SourcePos{position.file, position.line, position.column});
     }
     s->flags |= sf::kUsed | extraFlags;
     return s;
@@ -182,7 +182,7 @@ void CompileForward() {
     case TokenKind::String: ParseProcedureHeader(); break;
     case TokenKind::Public:
         if (g_driver.options.bindTable) {
-            ReportHere("Procedure, Menu, or KeyDef expected", 341);
+            ReportHere(Msg::ProcMenuOrKeyDefExpected);
             break;
         }
         CompilePublic();
@@ -191,7 +191,7 @@ void CompileForward() {
         GetNextToken();
         DeclareDefinition(nullptr, vt::kNone, SymbolKind::KeyDef);
         break;
-    default: ReportHere("Procedure, Menu, or KeyDef expected", 341); break;
+    default: ReportHere(Msg::ProcMenuOrKeyDefExpected); break;
     }
     SetPc(savedPc);
     g_unit.forward = false;
@@ -209,7 +209,7 @@ void CompileTopLevelItem() {
     case TokenKind::Protected: CompileProtected(); return;
     case TokenKind::Forward: CompileForward(); return;
     case TokenKind::Hash: HandleDirective(); return;
-    case TokenKind::EndOfFile: UnexpectedEndOfFile(); return;
+    case TokenKind::EndOfFile: ReportHere(Msg::UnexpectedEndOfFile); return;
     default:
         SyntaxError();
         GetNextToken();
@@ -220,7 +220,7 @@ void CompileTopLevelItem() {
 }  // namespace
 
 void AddLocalData(int bytes) {
-    if (g_unit.localData + bytes > kMaxLocalData) Fatal("Local data exceeds 32767 bytes");
+    if (g_unit.localData + bytes > kMaxLocalData) Fatal(Msg::LocalDataTooLarge);
     g_unit.localData += bytes;
 }
 
@@ -230,7 +230,7 @@ void CompileUnit() {
     do {
         CompileTopLevelItem();
     } while (g_lexer.token.kind != TokenKind::EndOfFile);
-    if (g_preprocessor.conditionalDepth != 0) ReportHere("Unmatched #if/#endif directives", 323);
+    if (g_preprocessor.conditionalDepth != 0) ReportHere(Msg::UnmatchedIfEndif);
 }
 
 Symbol* ParseProcedureHeader() {
@@ -297,7 +297,7 @@ Symbol* CompileProcedure(ValueType returnType) {
     int parameterBytes = ParseParameterList(*s);
     BeginProcedureCode(parameterBytes);
     if (existed && (g_unit.external || previous != s->params)) {
-        RedeclarationAt(nameToken.column, nameToken.line, nameToken.file, nameToken.text);
+        Report(Msg::Redeclaration, SourcePos{nameToken.file, nameToken.line, nameToken.column}, {nameToken.text});
     }
     bool compileBody = !g_unit.forward && !g_unit.external;
     if (compileBody) {
@@ -340,7 +340,7 @@ void EndProcedureCode(ValueType returnType, std::string_view name) {
         ExpectEnd(name);
         if (returnType != vt::kNone &&
             (LastInstruction() != OpByte(Op::Return) || IsTargeted(g_code.pc))) {
-            Report("Return value expected", end.column, end.line, end.file, 104);
+            Report(Msg::ReturnValueExpected, SourcePos{end.file, end.line, end.column});
             if (returnType == vt::kString) EmitStringLiteral("");
         }
     }
@@ -369,7 +369,7 @@ void ExpectEnd(std::string_view name) {
     ExpectKeyword(TokenKind::End);
     const Token& t = g_lexer.token;
     if (t.line == line && t.kind == TokenKind::Identifier) {
-        if (!EqualsIgnoringCase(t.text, name)) ReportHere(FormatMessage("identifier '%s' expected", {name}), 336);
+        if (!EqualsIgnoringCase(t.text, name)) ReportHere(Msg::IdentifierExpected, {name});
         GetNextToken();
     }
 }

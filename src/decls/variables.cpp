@@ -6,7 +6,7 @@
 #include "codegen/expressions.h"
 #include "codegen/fixups.h"
 #include "decls/unit.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "sideout/debug_info.h"
 #include "source/lexer.h"
 #include "source/source.h"
@@ -56,8 +56,7 @@ void ArrayInitializer(Symbol& array) {
     int last = 0;
     auto store = [&](std::int32_t value, const Token& item) {
         if (!open && index == array.count) {
-            Report("Too many elements in array.... additional elements ignored", item.column, item.line, item.file,
-                   107);
+            Report(Msg::TooManyElementsInArray, SourcePos{item.file, item.line, item.column});
         } else if (open || index < array.count) {
             StoreElement(array, index, value);
             last = std::max(last, index);
@@ -158,7 +157,7 @@ Symbol* DeclareStrings(bool allowProcedure) {
         ExpectIdentifier("variable");
         ExpectOpenBracket();
         if (!AtTopLevel()) {
-            if (g_lexer.token.kind == TokenKind::CloseBracket) ReportHere("length required for local strings", 336);
+            if (g_lexer.token.kind == TokenKind::CloseBracket) ReportHere(Msg::LocalStringLengthRequired);
             s->size = StringLengthConstant();
             AddLocalData(s->size + kStringHeaderBytes);
             s->address = -g_unit.localData;
@@ -184,11 +183,11 @@ Symbol* DeclareStrings(bool allowProcedure) {
                 // A string holds at most 255 characters, also without a declared length.
                 if (!hasLength) length = std::min(static_cast<int>(text.size()), kMaxStringLength);
                 if (static_cast<int>(text.size()) > length) {
-                    StringTruncatedAt(v.column, v.line, v.file);
+                    Report(Msg::StringTruncated, SourcePos{v.file, v.line, v.column});
                     text.resize(static_cast<std::size_t>(length));
                 }
             } else if (!hasLength) {
-                ReportHere("constant expression expected", 211);
+                ReportHere(Msg::ConstantExpressionExpected);
             }
             // The storage: the current length, the text, zeros up to the maximum.
             SetPc(s->address);
@@ -299,7 +298,7 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
         EmitLoadVariable(target);
         PushAccumulator();
     } else if (IsStringClass(target.type)) {
-        if (target.type == vt::kStringParam) ReportHere("cannot reassign constant string parameter", 338);
+        if (target.type == vt::kStringParam) ReportHere(Msg::ConstantStringParameter);
         EmitAddressOf(target);
         PushAccumulator();
     }
@@ -328,9 +327,9 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
         EmitLoadLengthSlot(target);
         EmitOpcode(substring ? Op::SubStoreRuntime : (character ? Op::StrCopyCharRuntime : Op::StrCopyRuntime));
         break;
-    default: Fatal("Invalid assignment"); break;
+    default: Fatal(Msg::InvalidAssignment); break;
     }
-    if (ClassOf(target.type) != ClassOf(v.type)) TypeMismatchAt(position.column, position.line, position.file);
+    if (ClassOf(target.type) != ClassOf(v.type)) Report(Msg::TypeMismatch, SourcePos{position.file, position.line, position.column});
     target.flags |= sf::kDefinition;
     return v.type;
 }

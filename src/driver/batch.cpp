@@ -1,7 +1,7 @@
 #include "driver/batch.h"
 
-#include "driver/console.h"
-#include "driver/diagnostics.h"
+#include "base/console.h"
+#include "base/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/file_search.h"
 #include "output/naming.h"
@@ -99,7 +99,7 @@ void CompileBatch(std::span<char* const> argv) {
         }
         std::vector<std::string> files;
         if (!ExpandFileArgument(arg, files)) {
-            ReportNoPosition(FormatMessage("No files matching: '%s'", {arg}), 313);
+            ReportNoPosition(Msg::NoFilesMatching, {arg});
             return;
         }
         for (const std::string& entry : files) {

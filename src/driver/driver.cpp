@@ -8,8 +8,8 @@
 #include "codegen/statements.h"
 #include "decls/unit.h"
 #include "driver/batch.h"
-#include "driver/console.h"
-#include "driver/diagnostics.h"
+#include "base/console.h"
+#include "base/diagnostics.h"
 #include "driver/file_search.h"
 #include "output/files.h"
 #include "output/macro_file.h"
@@ -22,7 +22,7 @@
 #include "source/source.h"
 #include "symbols/symbols.h"
 #include "symbols/usage.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace quip {
 
@@ -121,6 +121,15 @@ bool IsOptionArgument(std::string_view arg) {
 
 void SetName(std::string& buffer, std::string_view text) { buffer.assign(text.substr(0, kMaxNameLength)); }
 
+void InstallHooks() {
+    g_diag.hooks.sourceName = &SourceName;
+    g_diag.hooks.currentPosition = [] {
+        const Token& t = g_lexer.token;
+        return SourcePos{t.file, t.line, t.column};
+    };
+    g_diag.hooks.finishRun = &FinishRun;
+}
+
 void ResetCompilerState() {
     g_driver.Reset();
     g_console.Reset();
@@ -140,6 +149,7 @@ void ResetCompilerState() {
     g_macro.Reset();
     g_config.Reset();
     g_debug.Reset();
+    InstallHooks();
 }
 
 void StartUp() {
@@ -213,7 +223,7 @@ CommandLineResult ParseCommandLine(std::span<char* const> argv) {
         case '~': o.kindFE = true; break;
         case 'x': break;
         default:
-            ReportNoPosition(FormatMessage("Invalid option '%s'\n", {arg}), 201);
+            ReportNoPosition(Msg::InvalidOption, {arg});
             return CommandLineResult::ShowUsage;
         }
     }
@@ -271,7 +281,7 @@ void FinishRun() {
         !o.outputName.empty()) {
         // No compiled file of an earlier run survives a failed compilation.
         if (platform::OsRemove(o.outputName) == platform::DeleteResult::Failed) {
-            ReportNoPosition(FormatMessage("Error erasing file '%s'", {o.outputName}), 312);
+            ReportNoPosition(Msg::ErrorErasingFile, {o.outputName});
         }
     }
     if (g_console.pendingLine) {
@@ -284,6 +294,7 @@ void FinishRun() {
 }
 
 void RunCompiler(int argc, char** argv) {
+    InstallHooks();
     StartUp();
     std::span<char* const> args(argv, static_cast<std::size_t>(argc));
     CommandLineResult result = ParseCommandLine(args);

@@ -51,6 +51,10 @@ enum class CommandLineResult { Menu = 0, SingleFile = 1, SeveralFiles = 2, ShowU
 // and throws.
 void RunCompiler(int argc, char** argv);
 
+// The lower layers reach the driver and the source reader only through
+// the hooks this installs.
+void InstallHooks();
+
 // Resets every module's state, as at program start.
 void ResetCompilerState();
 

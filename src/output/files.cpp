@@ -1,6 +1,6 @@
 #include "output/files.h"
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace quip {
 
@@ -23,15 +23,13 @@ platform::OpenMode ToOpenMode(FileMode mode) {
 
 bool IsValidSlot(int slot) { return slot >= 0 && slot < kFileSlots; }
 
-void ReportFileError(std::string_view format, int slot, int code) {
-    ReportNoPosition(FormatMessage(format, {g_files.records[static_cast<std::size_t>(slot)].name}), code);
-}
+void ReportFileError(Msg id, int slot) { ReportNoPosition(id, {g_files.records[static_cast<std::size_t>(slot)].name}); }
 
 }  // namespace
 
 int FileOpen(FileMode mode, std::string_view name) {
     if (g_files.openCount >= kStackTop) {
-        ReportNoPosition("Too many files open", 317);
+        ReportNoPosition(Msg::TooManyFilesOpen);
         return kNoFile;
     }
     int slot = ++g_files.openCount;
@@ -46,25 +44,25 @@ int FileOpen(FileMode mode, std::string_view name) {
 
 int FileOpenOrFail(FileMode mode, std::string_view name) {
     int slot = FileOpen(mode, name);
-    if (slot == kNoFile) ReportNoPosition(FormatMessage("Error opening file '%s'", {name}), 305);
+    if (slot == kNoFile) ReportNoPosition(Msg::ErrorOpeningFile, {name});
     return slot;
 }
 
 int FileOpenAt(int column, int line, int file, FileMode mode, std::string_view name) {
     int slot = FileOpen(mode, name);
-    if (slot == kNoFile) Report(FormatMessage("Error opening file '%s'", {name}), column, line, file, 305);
+    if (slot == kNoFile) Report(Msg::ErrorOpeningFile, SourcePos{file, line, column}, {name});
     return slot;
 }
 
 int FileCreateOrFail(FileMode mode, std::string_view name) {
     int slot = FileOpen(mode, name);
-    if (slot == kNoFile) ReportNoPosition(FormatMessage("Error creating file '%s'", {name}), 306);
+    if (slot == kNoFile) ReportNoPosition(Msg::ErrorCreatingFile, {name});
     return slot;
 }
 
 bool FileClose(int slot) {
     if (!IsValidSlot(slot)) {
-        Fatal("Invalid file handle");
+        Fatal(Msg::InvalidFileHandle);
         return false;
     }
     FileRecord& record = g_files.records[static_cast<std::size_t>(slot)];
@@ -72,13 +70,13 @@ bool FileClose(int slot) {
     record.inUse = false;
     bool ok = platform::OsClose(record.handle);
     record.handle = platform::kInvalidFile;
-    if (!ok) ReportFileError("Error closing file '%s'", slot, 307);
+    if (!ok) ReportFileError(Msg::ErrorClosingFile, slot);
     if (record.deleteOnClose) {
         // A half-written output: try twice before giving up.
         if (platform::OsRemove(record.name) == platform::DeleteResult::Failed) {
             record.deleteOnClose = false;
             if (platform::OsRemove(record.name) == platform::DeleteResult::Failed) {
-                ReportFileError("Error erasing file '%s'", slot, 312);
+                ReportFileError(Msg::ErrorErasingFile, slot);
                 return false;
             }
         }
@@ -89,13 +87,13 @@ bool FileClose(int slot) {
 
 std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot) {
     if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) {
-        Fatal("Invalid file handle");
+        Fatal(Msg::InvalidFileHandle);
         return 0;
     }
     std::int64_t n = platform::OsRead(g_files.records[static_cast<std::size_t>(slot)].handle, buffer.data(),
                                       buffer.size());
     if (n < 0) {
-        ReportFileError("Error reading file '%s'", slot, 309);
+        ReportFileError(Msg::ErrorReadingFile, slot);
         return 0;
     }
     return n;
@@ -103,18 +101,18 @@ std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot) {
 
 bool FileWrite(std::span<const std::uint8_t> data, int slot) {
     if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) {
-        Fatal("Invalid file handle");
+        Fatal(Msg::InvalidFileHandle);
         return false;
     }
     if (data.empty()) return true;
     std::int64_t n =
         platform::OsWrite(g_files.records[static_cast<std::size_t>(slot)].handle, data.data(), data.size());
     if (n < 0) {
-        ReportFileError("Error writing file '%s'", slot, 308);
+        ReportFileError(Msg::ErrorWritingFile, slot);
         return false;
     }
     if (static_cast<std::size_t>(n) < data.size()) {
-        ReportNoPosition("Disk full", 314);
+        ReportNoPosition(Msg::DiskFull);
         return false;
     }
     return true;
@@ -122,29 +120,29 @@ bool FileWrite(std::span<const std::uint8_t> data, int slot) {
 
 std::int64_t FileSeek(platform::SeekOrigin origin, std::int64_t offset, int slot) {
     if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) {
-        Fatal("Invalid file handle");
+        Fatal(Msg::InvalidFileHandle);
         return -1;
     }
     std::int64_t position = platform::OsSeek(g_files.records[static_cast<std::size_t>(slot)].handle, offset, origin);
-    if (position < 0) ReportFileError("Seek error in file '%s'", slot, 310);
+    if (position < 0) ReportFileError(Msg::SeekError, slot);
     return position;
 }
 
 bool FileErase(std::string_view name) {
     if (platform::OsRemove(name) == platform::DeleteResult::Deleted) return true;
-    ReportNoPosition(FormatMessage("Error erasing file '%s'", {name}), 312);
+    ReportNoPosition(Msg::ErrorErasingFile, {name});
     return false;
 }
 
 bool FileRename(std::string_view newName, std::string_view oldName) {
     if (platform::OsRename(oldName, newName)) return true;
-    ReportNoPosition(FormatMessage("Error renaming '%s' to '%s'", {oldName, newName}), 311);
+    ReportNoPosition(Msg::ErrorRenaming, {oldName, newName});
     return false;
 }
 
 bool FileRenameSlot(int toSlot, int fromSlot) {
     if (!IsValidSlot(toSlot) || !IsValidSlot(fromSlot)) {
-        Fatal("Invalid file handle");
+        Fatal(Msg::InvalidFileHandle);
         return false;
     }
     std::string newName = g_files.records[static_cast<std::size_t>(toSlot)].name;

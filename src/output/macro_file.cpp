@@ -4,7 +4,7 @@
 #include <span>
 
 #include "codegen/code_buffer.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/driver.h"
 #include "output/files.h"
 #include "output/naming.h"
@@ -82,7 +82,7 @@ void FinishCompilation() {
     g_driver.options.burnIn = burnIn;
     if (burnIn) {
         // Installing an interface into the editor is not available in this build.
-        ReportNoPosition(FormatMessage("Error burning in configuration in '%s'", {g_driver.options.editorName}), 228);
+        ReportNoPosition(Msg::BurnInError, {g_driver.options.editorName});
         return;
     }
     WriteMacroFile();
@@ -90,7 +90,7 @@ void FinishCompilation() {
 
 void WriteMacroFile() {
     if (g_files.openCount > 0) {
-        Fatal("Too many files");
+        Fatal(Msg::TooManyFiles);
         return;
     }
     OpenOutputFile();

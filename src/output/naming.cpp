@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "driver/console.h"
-#include "driver/diagnostics.h"
+#include "base/console.h"
+#include "base/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/file_search.h"
 #include "output/files.h"

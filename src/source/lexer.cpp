@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "sideout/debug_info.h"
 #include "source/source.h"
 #include "symbols/symbols.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace quip {
 
@@ -226,7 +226,7 @@ bool ScanString() {
     if (closed) {
         ReadChar();
     } else if (!g_lexer.skipping) {
-        ReportHere("String not terminated", 330);
+        ReportHere(Msg::StringNotTerminated);
     }
     return true;
 }
@@ -372,7 +372,7 @@ void ReadKeyToken() {
             break;
         }
         if (IsLineEndChar(c) || c == kEndOfFileChar || t.text.size() >= kMaxTokenText) {
-            if (!g_lexer.skipping) ReportHere("Key not closed", 331);
+            if (!g_lexer.skipping) ReportHere(Msg::KeyNotClosed);
             break;
         }
         t.text.push_back(static_cast<char>(c));
@@ -397,14 +397,14 @@ void ReadRestOfLine() {
 
 std::int32_t ParseNumberLiteral(std::string_view text) {
     NumberText n = ParseNumberText(kAutomaticRadix, text);
-    if (n.consumed != text.size() && !g_lexer.skipping) ReportHere("invalid number", 205);
+    if (n.consumed != text.size() && !g_lexer.skipping) ReportHere(Msg::InvalidNumber);
     return n.value;
 }
 
 // ---------------------------------------------------------------------------
 // Expected-token checks
 
-void ExpectedError(std::string_view what) { ReportHere(FormatMessage("%s expected", {what}), 336); }
+void ExpectedError(std::string_view what) { ReportHere(Msg::Expected, {what}); }
 
 void ExpectToken(std::string_view what, TokenKind kind) {
     if (g_lexer.token.kind == kind) {
@@ -428,10 +428,10 @@ void ExpectKeyword(TokenKind kind) {
         return;
     }
     if (IsKeywordText(g_lexer.token.text)) {
-        ReportHere(FormatMessage("'%s' keyword expected", {g_lexer.token.text}), 336);
+        ReportHere(Msg::KeywordExpected, {g_lexer.token.text});
         return;
     }
-    Fatal("Unknown keyword");
+    Fatal(Msg::UnknownKeywordFatal);
 }
 
 void ExpectPunctuation(TokenKind kind) {
@@ -446,9 +446,36 @@ void ExpectPunctuation(TokenKind kind) {
 Symbol* ExpectTypeName(std::string_view what, SymbolKind kind) {
     Symbol* symbol = LookupSymbol(g_lexer.token.text);
     if (symbol == nullptr || symbol->kind != kind) {
-        ReportHere(FormatMessage("'%s' type expected", {what}), 336);
+        ReportHere(Msg::TypeExpected, {what});
     }
     return symbol;
+}
+
+// ---------------------------------------------------------------------------
+// Messages about the current token
+
+void InvalidCharacter() {
+    const Token& t = g_lexer.token;
+    unsigned char first = t.text.empty() ? 0 : static_cast<unsigned char>(t.text[0]);
+    // The text stops at a NUL byte, as the message shows no control bytes.
+    std::string_view shown(t.text.c_str());
+    ReportHere(Msg::InvalidCharacter, {shown, static_cast<int>(first)});
+}
+
+void UnexpectedEndOfFileIn(int column, int line, std::string_view what) {
+    Token& t = g_lexer.token;
+    t.file = g_source.current.fileIndex;
+    t.line = g_source.current.line;
+    t.column = g_source.current.column;
+    ReportHere(Msg::UnexpectedEndOfFileIn, {what, line, column});
+}
+
+void SyntaxError() {
+    switch (g_lexer.token.kind) {
+    case TokenKind::Invalid: InvalidCharacter(); break;
+    case TokenKind::EndOfFile: ReportHere(Msg::UnexpectedEndOfFile); break;
+    default: ReportHere(Msg::SyntaxError); break;
+    }
 }
 
 }  // namespace quip

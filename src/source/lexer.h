@@ -52,6 +52,13 @@ inline void ExpectEquals() { ExpectPunctuation(TokenKind::Equals); }
 // a symbol of `kind`. Does not advance.
 Symbol* ExpectTypeName(std::string_view what, SymbolKind kind);
 
+// Messages about the current token.
+void SyntaxError();        // "syntax error", or the invalid-character or end-of-file message
+void InvalidCharacter();   // the token's character and its byte value
+// "Unexpected end of file in <what> started at (line,column)", at the
+// reading position, which becomes the current token's position.
+void UnexpectedEndOfFileIn(int column, int line, std::string_view what);
+
 // The character that stands for a punctuation token kind in messages.
 char PunctuationCharacter(TokenKind kind);
 

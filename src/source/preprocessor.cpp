@@ -4,7 +4,7 @@
 
 #include "codegen/expressions.h"
 #include "decls/variables.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/file_search.h"
 #include "output/naming.h"
 #include "source/lexer.h"
@@ -104,7 +104,7 @@ bool ReadFileNameArgument(bool required, std::string& name, int& column, int& li
     }
     const Token& t = g_lexer.token;
     if (t.kind != TokenKind::StringLiteral) {
-        if (required) ReportHere("filename expected", 322);
+        if (required) ReportHere(Msg::FilenameExpected);
         return false;
     }
     name += t.text;
@@ -136,7 +136,7 @@ void SkipFalseBlock(bool stopAtElse, int column, int line) {
             GetNextToken();
             Directive d = FindDirective(g_lexer.token.text);
             if (d == Directive::Unknown) {
-                ReportHere(FormatMessage("Unknown compiler directive '#%s'", {g_lexer.token.text}), 323);
+                ReportHere(Msg::UnknownDirective, {g_lexer.token.text});
             } else if (OpensBlock(d)) {
                 ++level;
             } else if (d == Directive::Else && stopAtElse && level == 1) {
@@ -158,14 +158,29 @@ void SkipFalseBlock(bool stopAtElse, int column, int line) {
     }
 }
 
+// #warning Name Value: switches the named note or warning off (value 0)
+// or on (any other value).
+void SetWarningFromDirective() {
+    GetNextToken();
+    const std::string& name = g_lexer.token.text;
+    std::size_t row = 0;
+    while (row < kWarningRows && !EqualsIgnoringCase(kWarningTable[row].name, name)) ++row;
+    if (row == kWarningRows) {
+        ReportHere(Msg::UnknownWarningParameter, {name});
+        return;
+    }
+    GetNextToken();
+    std::int32_t value = ConstantExpression();
+    SetWarningEnabled(row, value != 0);
+}
+
 void HandleDirective() {
     const Token hash = g_lexer.token;
     ReadDirectiveName();
     Directive d = FindDirective(g_lexer.token.text);
     switch (d) {
     case Directive::Unknown:
-        Report(FormatMessage("Unknown compiler directive '#%s'", {g_lexer.token.text}), hash.column, hash.line,
-               hash.file, 7);
+        Report(Msg::UnknownDirectiveNote, SourcePos{hash.file, hash.line, hash.column}, {g_lexer.token.text});
         return;
     case Directive::Include: Include(); return;
     case Directive::Define:
@@ -204,7 +219,7 @@ void HandleDirective() {
         if (g_preprocessor.conditionalDepth > 0) {
             --g_preprocessor.conditionalDepth;
         } else {
-            Report("No #if directive", hash.column, hash.line, hash.file, 323);
+            Report(Msg::NoIfDirective, SourcePos{hash.file, hash.line, hash.column});
         }
         return;
     case Directive::EndIf:
@@ -212,22 +227,22 @@ void HandleDirective() {
             --g_preprocessor.conditionalDepth;
             GetNextToken();
         } else {
-            Report("Unmatched #if/#endif directives", hash.column, hash.line, hash.file, 323);
+            Report(Msg::UnmatchedIfEndif, SourcePos{hash.file, hash.line, hash.column});
         }
         return;
     case Directive::Error:
         GetNextToken();
-        ReportHere(FormatMessage("Error directive: %s", {g_lexer.token.text}), 350);
+        ReportHere(Msg::ErrorDirective, {g_lexer.token.text});
         return;
     case Directive::Warning: SetWarningFromDirective(); return;
     case Directive::Warn:
         GetNextToken();
-        ReportHere(FormatMessage("Warn directive: %s", {g_lexer.token.text}), 109);
+        ReportHere(Msg::WarnDirective, {g_lexer.token.text});
         GetNextToken();
         return;
     case Directive::Message:
         GetNextToken();
-        ReportHere(FormatMessage("Message directive: %s", {g_lexer.token.text}), 7);
+        ReportHere(Msg::MessageDirective, {g_lexer.token.text});
         GetNextToken();
         return;
     }

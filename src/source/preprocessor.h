@@ -18,6 +18,8 @@ extern PreprocessorState g_preprocessor;
 // Called with the "#" token current; returns with the first token after
 // the directive current.
 void HandleDirective();
+// The body of #warning: a warning-table name and a constant value.
+void SetWarningFromDirective();
 void SkipFalseBlock(bool stopAtElse, int column, int line);
 // Reads the file name of include, ifexist and ifnexist: a string literal,
 // or one in square brackets for the main source's directory.

@@ -1,6 +1,6 @@
 #include "source/source.h"
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/file_search.h"
 #include "output/naming.h"
 #include "sideout/debug_info.h"
@@ -57,7 +57,7 @@ int OpenSource(int column, int line, int file, std::string_view name) {
 
 void CloseSource() {
     if (g_files.openCount <= 0 || g_source.current.slot == kNoFile) {
-        Fatal("#include error");
+        Fatal(Msg::IncludeError);
         return;
     }
     SourceLevel& current = g_source.current;

@@ -5,7 +5,7 @@
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
 #include "decls/unit.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "sideout/debug_info.h"
 #include "source/lexer.h"
 #include "source/source.h"
@@ -102,11 +102,11 @@ std::string FullName(const Symbol& symbol) {
 
 Symbol* DeclareSymbol(bool* found, int column, int line, int file, int flags, SymbolTable& table,
                       std::string_view name) {
-    if (FindCommand(name) != nullptr) ReservedKeywordAt(column, line, file, name);
+    if (FindCommand(name) != nullptr) Report(Msg::ReservedKeyword, SourcePos{file, line, column}, {name});
     if (found != nullptr) *found = false;
     if (Symbol* existing = table.Find(name)) {
         if (found != nullptr) *found = true;
-        if ((flags & kDeclareSilent) == 0) DuplicateIdentifierAt(column, line, file, FullName(*existing));
+        if ((flags & kDeclareSilent) == 0) Report(Msg::DuplicateIdentifier, SourcePos{file, line, column}, {FullName(*existing)});
         return existing;
     }
     auto symbol = std::make_unique<Symbol>();
@@ -126,7 +126,7 @@ Symbol* DeclareSymbol(bool* found, int column, int line, int file, int flags, Sy
 
 Symbol* DeclareCurrentToken(bool* found, int flags) {
     const Token& t = g_lexer.token;
-    if (t.kind != TokenKind::Identifier) ReservedKeywordAt(t.column, t.line, t.file, t.text);
+    if (t.kind != TokenKind::Identifier) Report(Msg::ReservedKeyword, SourcePos{t.file, t.line, t.column}, {t.text});
     SymbolTable& table = (flags & kDeclareGlobal) != 0 ? g_symbols.global : g_symbols.local;
     return DeclareSymbol(found, t.column, t.line, t.file, flags, table, t.text);
 }
@@ -136,9 +136,9 @@ Symbol* DeclareDefinition(bool* found, ValueType type, SymbolKind kind) {
     Symbol* s = DeclareCurrentToken(&existed, kDeclareGlobal | kDeclareSilent);
     const Token& t = g_lexer.token;
     if (existed) {
-        if (s->kind != kind || s->type != type) RedeclarationAt(t.column, t.line, t.file, t.text);
+        if (s->kind != kind || s->type != type) Report(Msg::Redeclaration, SourcePos{t.file, t.line, t.column}, {t.text});
         if (!g_unit.forward) {
-            if (s->Has(sf::kDefined | sf::kAssigned)) DuplicateIdentifierAt(t.column, t.line, t.file, FullName(*s));
+            if (s->Has(sf::kDefined | sf::kAssigned)) Report(Msg::DuplicateIdentifier, SourcePos{t.file, t.line, t.column}, {FullName(*s)});
             if (g_unit.context != Context::KeyAssignment && g_unit.context != Context::Menu) {
                 ResolveChain(g_code.pc, s->address, g_fixups.global);
             }
@@ -176,7 +176,7 @@ Symbol* LookupWithMembers(bool allowMembers) {
 
 Symbol* LookupLabel(std::string_view name) {
     Symbol* s = g_symbols.local.Find(name);
-    if (s != nullptr && s->kind != SymbolKind::Label) TypeMismatch();
+    if (s != nullptr && s->kind != SymbolKind::Label) ReportHere(Msg::TypeMismatch);
     return s;
 }
 
@@ -229,7 +229,7 @@ void ClassifyIdentifier(Token& token) {
             token.value = s->value;
             return;
         }
-        if (g_lexer.strict) UnknownKeyword();
+        if (g_lexer.strict) ReportHere(Msg::UnknownKeyword, {g_lexer.token.text});
         return;
     }
     std::int32_t kind = g_keywords.table.GetInt(text);

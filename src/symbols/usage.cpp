@@ -2,7 +2,7 @@
 
 #include "codegen/code_buffer.h"
 #include "decls/unit.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/driver.h"
 #include "symbols/symbols.h"
 
@@ -22,13 +22,12 @@ void Judge(const Symbol& s) {
     if (s.Has(sf::kConstant)) return;
     std::string name = FullName(s);
     if (s.Has(sf::kUsed) && !s.Has(sf::kAssigned)) {
-        Report(FormatMessage("'%fs' declared but not defined", {name}), s.declColumn, s.declLine, s.declFile, 224);
+        Report(Msg::DeclaredButNotDefined, SourcePos{s.declFile, s.declLine, s.declColumn}, {name});
     } else if (!s.Has(sf::kUsed)) {
         if (!s.Has(sf::kAssigned) || s.kind != SymbolKind::Data) {
-            Report(FormatMessage("'%fs' declared but never used", {name}), s.declColumn, s.declLine, s.declFile, 1);
+            Report(Msg::DeclaredButNeverUsed, SourcePos{s.declFile, s.declLine, s.declColumn}, {name});
         } else {
-            Report(FormatMessage("'%fs' is assigned a value but never used", {name}), s.declColumn, s.declLine,
-                   s.declFile, 2);
+            Report(Msg::AssignedButNeverUsed, SourcePos{s.declFile, s.declLine, s.declColumn}, {name});
         }
     }
 }
@@ -62,7 +61,7 @@ void AddPublic(PublicKind kind, int offset, std::string_view name) {
     std::vector<std::uint8_t>& t = g_usage.publicTable;
     int recordBytes = 2 + kRecordFixedBytes + static_cast<int>(name.size());
     if (static_cast<int>(t.size()) + recordBytes >= kPublicTableLimit) {
-        ReportNoPosition("Too many publics", 315);
+        ReportNoPosition(Msg::TooManyPublics);
         return;
     }
     std::size_t at = t.size();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "driver/driver.h"
 #include "output/files.h"
 #include "platform/platform.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "codegen/code_buffer.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "driver/driver.h"
 #include "output/files.h"
 #include "platform/platform.h"

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
-#include "driver/diagnostics.h"
+#include "base/console.h"
+#include "base/diagnostics.h"
 #include "driver/driver.h"
+#include "source/preprocessor.h"
 #include "source/source.h"
 
 namespace {
@@ -16,8 +17,12 @@ using quip::FormatArg;
 using quip::FormatMessage;
 using quip::g_console;
 using quip::g_diag;
-using quip::Report;
 using quiptest::RunEnded;
+
+// A report line of any text and code, as the layout tests need them.
+void Report(std::string_view text, int column, int line, int file, int code) {
+    quip::ReportLine(text, quip::SourcePos{file, line, column}, code);
+}
 
 const std::string kBanner = "Quip Compiler V4.50.9 - 2025 Sep 02 (12416)\n\n";
 
@@ -148,7 +153,7 @@ TEST_F(DiagnosticsTest, FileHeaderWhenTheFileChanges) {
     Report("one", 1, 2, 0, 109);
     Report("two", 3, 1, 1, 109);
     Report("three", 4, 1, 1, 109);
-    quip::ReportNoPosition("four", 201);
+    quip::ReportNoPosition(quip::Msg::InvalidOption, {"four"});
     Report("five", 5, 3, 0, 109);
     EXPECT_EQ(Output(),
               "File: " + main + "\n"
@@ -156,7 +161,7 @@ TEST_F(DiagnosticsTest, FileHeaderWhenTheFileChanges) {
               "File: " + include + "\n"
               "Warning 1109  (1,3)      two\n"
               "Warning 1109  (1,4)      three\n"
-              "Error   2201  (0,0)      four\n"
+              "Error   2201  (0,0)      Invalid option 'four'\n\n"
               "File: " + main + "\n"
               "Warning 1109  (3,5)      five\n");
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
-#include "driver/diagnostics.h"
+#include "base/console.h"
+#include "base/diagnostics.h"
 #include "driver/driver.h"
 #include "platform/platform.h"
 #include "symbols/symbols.h"

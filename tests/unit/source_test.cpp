@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "output/files.h"
 #include "source/lexer.h"
 #include "source/source.h"
