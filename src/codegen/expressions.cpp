@@ -96,13 +96,11 @@ bool IsComparison(TokenKind kind) { return StringCompareOpcode(kind) >= 0; }
 
 void SetPosition(ExprValue& v) {
     const Token& t = g_lexer.token;
-    v.file = t.file;
-    v.line = t.line;
-    v.column = t.column;
+    v.pos = t.pos;
     v.start = g_code.pc;
 }
 
-void TypeMismatchOf(const ExprValue& v) { Report(Msg::TypeMismatch, SourcePos{v.file, v.line, v.column}); }
+void TypeMismatchOf(const ExprValue& v) { Report(Msg::TypeMismatch, v.pos); }
 
 void SetConstantInteger(ExprValue& v, std::int32_t value, ValueType type) {
     SetPc(v.start);
@@ -157,7 +155,7 @@ std::int32_t Fold(TokenKind op, std::int32_t a, const ExprValue& right) {
     case TokenKind::Mod:
     case TokenKind::Slash:
         if (b == 0) {
-            Report(Msg::DivideByZero, SourcePos{right.file, right.line, right.column});
+            Report(Msg::DivideByZero, right.pos);
             return 0;
         }
         // The one quotient that does not fit wraps to itself; its remainder is 0.
@@ -827,7 +825,7 @@ void VariableOperand(ExprValue& v, Symbol& s) {
         return;
     }
     if (!s.Has(sf::kDefined)) {
-        Report(Msg::UsedBeforeInitialization, SourcePos{position.file, position.line, position.column}, {s.name});
+        Report(Msg::UsedBeforeInitialization, position.pos, {s.name});
     }
     bool indirect = (s.type & vt::kIndirect) != 0;
     if (IsStringClass(s.type)) {
@@ -968,7 +966,7 @@ ValueType ParseExpression(ExprValue& v) {
 ValueType NumericExpression(ExprValue& v) {
     const Token start = g_lexer.token;
     ParseExpression(v);
-    if (!IsNumeric(v.type)) Report(Msg::NumericExpressionExpected, SourcePos{start.file, start.line, start.column});
+    if (!IsNumeric(v.type)) Report(Msg::NumericExpressionExpected, start.pos);
     return v.type;
 }
 
@@ -977,7 +975,7 @@ ValueType StringOrNumericExpression(ExprValue& v) {
     ParseExpression(v);
     if (v.type == vt::kCharacter) CharacterToString(v);
     if (!IsNumeric(v.type) && !IsStringClass(v.type)) {
-        Report(Msg::StringOrNumericExpected, SourcePos{start.file, start.line, start.column});
+        Report(Msg::StringOrNumericExpected, start.pos);
     }
     return v.type;
 }
@@ -986,7 +984,7 @@ std::int32_t ConstantExpression() {
     const Token start = g_lexer.token;
     ExprValue v;
     NumericExpression(v);
-    if (!v.constant) Report(Msg::ConstantExpressionExpected, SourcePos{start.file, start.line, start.column});
+    if (!v.constant) Report(Msg::ConstantExpressionExpected, start.pos);
     SetPc(v.start);
     return v.value;
 }
@@ -1006,14 +1004,14 @@ ValueType StringExpression(ExprValue& v) {
 int ConstantString(ExprValue& v) {
     StringExpression(v);
     if (v.type == vt::kCharacter) CharacterToString(v);
-    if (!v.constant) Report(Msg::ConstantStringRequired, SourcePos{v.file, v.line, v.column});
+    if (!v.constant) Report(Msg::ConstantStringRequired, v.pos);
     return v.length;
 }
 
 int StringLengthConstant() {
     const Token start = g_lexer.token;
     std::int32_t value = ConstantExpression();
-    if (value < 0 || value > 255) Report(Msg::InvalidStringLength, SourcePos{start.file, start.line, start.column});
+    if (value < 0 || value > 255) Report(Msg::InvalidStringLength, start.pos);
     return value;
 }
 

@@ -20,9 +20,7 @@ struct ExprValue {
     std::int32_t value = 0;     // constant integer or character
     std::string text;           // the compiler's copy of a constant string
     bool assignment = false;    // the expression was an assignment (internal mode)
-    int file = 0;               // position of the operand's first token
-    int line = 0;
-    int column = 0;
+    SourcePos pos;              // position of the operand's first token
 };
 
 // Temporary strings and held slots in the procedure frame.

@@ -40,7 +40,7 @@ bool IsJumpKind(int kind) { return IsLongJump(kind) || IsShortJump(kind); }
 int Inverse(int kind) { return kind == kJumpIfTrue ? kJumpIfFalse : kJumpIfTrue; }
 
 void RangeError(const FixupRecord& r) {
-    Report(Msg::JumpRangeTooLarge, SourcePos{r.file, r.line, r.column});
+    Report(Msg::JumpRangeTooLarge, r.pos);
 }
 
 void UndefinedFixup(const FixupRecord& r) {
@@ -139,7 +139,7 @@ int AddFixup(int destination, int origin, int kind, FixupTable& table) {
     if (destination == kNewChain) destination = NewChain(table);
     if (table.records.size() == table.records.capacity()) table.records.reserve(table.records.size() + kFixupGrowth);
     const Token& t = g_lexer.token;
-    table.records.push_back(FixupRecord{true, kind, origin, destination, t.file, t.line, t.column});
+    table.records.push_back(FixupRecord{true, kind, origin, destination, t.pos});
     return destination;
 }
 
@@ -233,7 +233,7 @@ int EmitJump(bool conditional, int target, int kind) {
 void DefineLabel(const Token& name) {
     Symbol* label = LookupLabel(name.text);
     if (label == nullptr) {
-        label = DeclareSymbol(nullptr, name.column, name.line, name.file, 0, g_symbols.local, name.text);
+        label = DeclareSymbol(name.pos, 0, g_symbols.local, name.text).symbol;
         label->kind = SymbolKind::Label;
         label->type = vt::kNone;
         label->flags = sf::kDefinition;
@@ -243,7 +243,7 @@ void DefineLabel(const Token& name) {
         label->address = g_code.pc;
         label->flags |= sf::kDefinition;
     } else {
-        Report(Msg::DuplicateLabel, SourcePos{name.file, name.line, name.column}, {name.text});
+        Report(Msg::DuplicateLabel, name.pos, {name.text});
     }
     ClearLastOpcode();
 }
@@ -251,7 +251,7 @@ void DefineLabel(const Token& name) {
 void GotoLabel(int kind) {
     Symbol* label = LookupLabel(g_lexer.token.text);
     if (label == nullptr) {
-        label = DeclareCurrentToken(nullptr, 0);
+        label = DeclareCurrentToken(0).symbol;
         label->kind = SymbolKind::Label;
         label->type = vt::kNone;
         label->flags = sf::kUsed;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/source_pos.h"
+
 namespace quip {
 
 inline constexpr int kNewChain = -1;
@@ -21,9 +23,7 @@ struct FixupRecord {
     int kind = 0;         // jump opcode, short jump opcode, or kLabelOrReference
     int origin = kNoOrigin;  // offset of the 16-bit operand to patch
     int destination = 0;  // code offset, or a chain identifier (below -3)
-    int file = 0;
-    int line = 0;
-    int column = 0;
+    SourcePos pos;        // the token current when the record was made
 };
 
 struct FixupTable {

@@ -140,12 +140,12 @@ void WhileStatement() {
 // repeat ... until c. A continue goes to the test.
 void RepeatStatement() {
     int head = g_code.pc;
-    DebugLineEntry(head, g_lexer.token.line);
+    DebugLineEntry(head, g_lexer.token.pos.line);
     AddFixup(head, kNoOrigin, kJumpIfFalse, g_fixups.local);
     LoopState saved = EnterLoop(kNewChain);
     GetNextToken();
     CompileStatements();
-    DebugLineEntry(g_code.pc, g_lexer.token.line);
+    DebugLineEntry(g_code.pc, g_lexer.token.pos.line);
     ExpectKeyword(TokenKind::Until);
     if (Loop().continueTarget != kNewChain) LandJumpsHere(Loop().continueTarget);
     Condition();
@@ -157,12 +157,12 @@ void RepeatStatement() {
 void LoopStatement() {
     const Token position = g_lexer.token;
     int head = g_code.pc;
-    DebugLineEntry(head, position.line);
+    DebugLineEntry(head, position.pos.line);
     LoopState saved = EnterLoop(head);
     GetNextToken();
     Loop().exitSeen = false;
     CompileStatements();
-    if (!Loop().exitSeen) Report(Msg::InfiniteLoop, SourcePos{position.file, position.line, position.column});
+    if (!Loop().exitSeen) Report(Msg::InfiniteLoop, position.pos);
     ExpectKeyword(TokenKind::EndLoop);
     EmitJump(false, head, kJump);
     LeaveLoop(saved, false);
@@ -278,7 +278,7 @@ void ForStatement() {
 }
 
 void CheckLabelClass(const ExprValue& selector, const ExprValue& label) {
-    if (ClassOf(selector.type) != ClassOf(label.type)) Report(Msg::TypeMismatch, SourcePos{label.file, label.line, label.column});
+    if (ClassOf(selector.type) != ClassOf(label.type)) Report(Msg::TypeMismatch, label.pos);
 }
 
 // One "when" list; returns the chain of the jumps to the next "when".
@@ -344,7 +344,7 @@ void CaseStatement() {
     PushAccumulator();
     int endChain = kNewChain;
     while (g_lexer.token.kind == TokenKind::When) {
-        DebugLineEntry(g_code.pc, g_lexer.token.line);
+        DebugLineEntry(g_code.pc, g_lexer.token.pos.line);
         int nextWhen = CaseLabels(selector);
         EmitOpcode(Op::Drop);
         CompileStatements();
@@ -353,7 +353,7 @@ void CaseStatement() {
     }
     EmitOpcode(Op::Drop);
     if (g_lexer.token.kind == TokenKind::Otherwise) {
-        DebugLineEntry(g_code.pc, g_lexer.token.line);
+        DebugLineEntry(g_code.pc, g_lexer.token.pos.line);
         GetNextToken();
         CompileStatements();
     }
@@ -443,7 +443,7 @@ void IdentifierStatement() {
             GetNextToken();
             return;
         }
-        Report(Msg::UndefinedSymbol, SourcePos{name.file, name.line, name.column}, {name.text});
+        Report(Msg::UndefinedSymbol, name.pos, {name.text});
         return;
     }
     switch (s->kind) {
@@ -517,7 +517,7 @@ void CompileStatements() {
     while (!EndsStatementList()) {
         StartStatementTemporaries();
         TokenKind kind = g_lexer.token.kind;
-        if (kind != TokenKind::Loop && kind != TokenKind::Repeat) DebugLineEntry(g_code.pc, g_lexer.token.line);
+        if (kind != TokenKind::Loop && kind != TokenKind::Repeat) DebugLineEntry(g_code.pc, g_lexer.token.pos.line);
         CompileNestedStatement();
     }
 }

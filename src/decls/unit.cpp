@@ -24,6 +24,17 @@ UnitState g_unit;
 
 void UnitState::Reset() { *this = UnitState{}; }
 
+Declared DeclareDefinitionHere(ValueType type, SymbolKind kind) {
+    Declared d = DeclareDefinition(type, kind, DefinitionMode{g_unit.forward, g_unit.isPublic});
+    // A definition completes its earlier declaration: the references made
+    // before it land here. Key assignments and menus resolve their own.
+    bool completes = d.existed && !g_unit.forward;
+    if (completes && g_unit.context != Context::KeyAssignment && g_unit.context != Context::Menu) {
+        ResolveChain(g_code.pc, d.symbol->address, g_fixups.global);
+    }
+    return d;
+}
+
 namespace {
 
 constexpr int kFrameInstructionBytes = 3;
@@ -114,7 +125,7 @@ ParsedParam ParseParameter() {
     ValueType type = ParameterType(byReference);
     if (type == 0) ReportHere(Msg::InvalidParameterType);
     GetNextToken();
-    Symbol* s = DeclareCurrentToken(nullptr, 0);
+    Symbol* s = DeclareCurrentToken(0).symbol;
     s->kind = SymbolKind::Data;
     s->type = type;
     s->flags = sf::kDefinition | (g_unit.external ? sf::kUsed : 0);
@@ -162,7 +173,7 @@ Symbol* CompilePublicHeader(std::uint32_t extraFlags) {
     g_unit.isPublic = false;
     if (s == nullptr) return nullptr;
     if (!g_source.internalMode && !s->params.empty()) {
-        Report(Msg::PublicParameters, SourcePos{position.file, position.line, position.column});
+        Report(Msg::PublicParameters, position.pos);
     }
     s->flags |= sf::kUsed | extraFlags;
     return s;
@@ -189,7 +200,7 @@ void CompileForward() {
         break;
     case TokenKind::KeyDef:
         GetNextToken();
-        DeclareDefinition(nullptr, vt::kNone, SymbolKind::KeyDef);
+        DeclareDefinitionHere(vt::kNone, SymbolKind::KeyDef);
         break;
     default: ReportHere(Msg::ProcMenuOrKeyDefExpected); break;
     }
@@ -279,7 +290,7 @@ int ParseParameterList(Symbol& procedure) {
 }
 
 Symbol* CompileProcedure(ValueType returnType) {
-    if (g_debug.enabled && !g_unit.forward) DebugLineEntry(g_code.pc, g_lexer.token.line);
+    if (g_debug.enabled && !g_unit.forward) DebugLineEntry(g_code.pc, g_lexer.token.pos.line);
     ExpectKeyword(TokenKind::Proc);
     const Token name = g_lexer.token;
     bool pascal = false;
@@ -288,8 +299,9 @@ Symbol* CompileProcedure(ValueType returnType) {
         GetNextToken();
     }
     const Token nameToken = g_lexer.token;
-    bool existed = false;
-    Symbol* s = DeclareDefinition(&existed, returnType, SymbolKind::Procedure);
+    Declared declared = DeclareDefinitionHere(returnType, SymbolKind::Procedure);
+    Symbol* s = declared.symbol;
+    bool existed = declared.existed;
     if (!pascal) s->flags |= sf::kNotPascal;
     s->sourceIndex = DebugCurrentSourceIndex();
     std::vector<ParamPair> previous = s->params;
@@ -297,7 +309,7 @@ Symbol* CompileProcedure(ValueType returnType) {
     int parameterBytes = ParseParameterList(*s);
     BeginProcedureCode(parameterBytes);
     if (existed && (g_unit.external || previous != s->params)) {
-        Report(Msg::Redeclaration, SourcePos{nameToken.file, nameToken.line, nameToken.column}, {nameToken.text});
+        Report(Msg::Redeclaration, nameToken.pos, {nameToken.text});
     }
     bool compileBody = !g_unit.forward && !g_unit.external;
     if (compileBody) {
@@ -340,7 +352,7 @@ void EndProcedureCode(ValueType returnType, std::string_view name) {
         ExpectEnd(name);
         if (returnType != vt::kNone &&
             (LastInstruction() != OpByte(Op::Return) || IsTargeted(g_code.pc))) {
-            Report(Msg::ReturnValueExpected, SourcePos{end.file, end.line, end.column});
+            Report(Msg::ReturnValueExpected, end.pos);
             if (returnType == vt::kString) EmitStringLiteral("");
         }
     }
@@ -365,10 +377,10 @@ void EndProcedureCode(ValueType returnType, std::string_view name) {
 }
 
 void ExpectEnd(std::string_view name) {
-    int line = g_lexer.token.line;
+    int line = g_lexer.token.pos.line;
     ExpectKeyword(TokenKind::End);
     const Token& t = g_lexer.token;
-    if (t.line == line && t.kind == TokenKind::Identifier) {
+    if (t.pos.line == line && t.kind == TokenKind::Identifier) {
         if (!EqualsIgnoringCase(t.text, name)) ReportHere(Msg::IdentifierExpected, {name});
         GetNextToken();
     }

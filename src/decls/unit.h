@@ -46,6 +46,10 @@ extern UnitState g_unit;
 inline constexpr int kFirstParamOffset = 12;
 inline constexpr int kMaxLocalData = 32767;
 
+// Declares the current token as a definition of this kind in the current
+// declaration mode (forward, public), completing an earlier declaration.
+Declared DeclareDefinitionHere(ValueType type, SymbolKind kind);
+
 void CompileUnit();
 Symbol* CompileProcedure(ValueType returnType);
 Symbol* ParseProcedureHeader();

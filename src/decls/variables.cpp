@@ -56,7 +56,7 @@ void ArrayInitializer(Symbol& array) {
     int last = 0;
     auto store = [&](std::int32_t value, const Token& item) {
         if (!open && index == array.count) {
-            Report(Msg::TooManyElementsInArray, SourcePos{item.file, item.line, item.column});
+            Report(Msg::TooManyElementsInArray, item.pos);
         } else if (open || index < array.count) {
             StoreElement(array, index, value);
             last = std::max(last, index);
@@ -114,7 +114,7 @@ Symbol* DeclareIntegers(bool allowProcedure) {
     Symbol* s = nullptr;
     while (true) {
         const Token name = g_lexer.token;
-        s = DeclareCurrentToken(nullptr, AtTopLevel() ? kDeclareGlobal : 0);
+        s = DeclareCurrentToken(AtTopLevel() ? kDeclareGlobal : 0).symbol;
         s->kind = SymbolKind::Data;
         s->type = vt::kInteger;
         s->size = kIntegerBytes;
@@ -150,7 +150,7 @@ Symbol* DeclareStrings(bool allowProcedure) {
     while (true) {
         StartStatementTemporaries();
         const Token name = g_lexer.token;
-        s = DeclareCurrentToken(nullptr, AtTopLevel() ? kDeclareGlobal : 0);
+        s = DeclareCurrentToken(AtTopLevel() ? kDeclareGlobal : 0).symbol;
         s->kind = SymbolKind::Data;
         s->type = vt::kString;
         RecordVariable(*s);
@@ -183,7 +183,7 @@ Symbol* DeclareStrings(bool allowProcedure) {
                 // A string holds at most 255 characters, also without a declared length.
                 if (!hasLength) length = std::min(static_cast<int>(text.size()), kMaxStringLength);
                 if (static_cast<int>(text.size()) > length) {
-                    Report(Msg::StringTruncated, SourcePos{v.file, v.line, v.column});
+                    Report(Msg::StringTruncated, v.pos);
                     text.resize(static_cast<std::size_t>(length));
                 }
             } else if (!hasLength) {
@@ -207,7 +207,7 @@ void DeclareConstants(bool single) {
     std::int32_t value = 0;
     while (true) {
         bool global = g_unit.context == Context::TopLevel || g_unit.context == Context::KeyAssignment;
-        Symbol* s = DeclareCurrentToken(nullptr, global ? kDeclareGlobal : 0);
+        Symbol* s = DeclareCurrentToken(global ? kDeclareGlobal : 0).symbol;
         GetNextToken();
         bool explicitValue = single;
         if (!single && g_lexer.token.kind == TokenKind::Equals) {
@@ -233,7 +233,7 @@ void DeclareConstants(bool single) {
 
 void DeclareRegister() {
     GetNextToken();
-    Symbol* s = DeclareCurrentToken(nullptr, AtTopLevel() ? kDeclareGlobal : 0);
+    Symbol* s = DeclareCurrentToken(AtTopLevel() ? kDeclareGlobal : 0).symbol;
     s->kind = SymbolKind::Data;
     s->type = vt::kRegister;
     s->size = kRegisterBytes;
@@ -329,7 +329,7 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
         break;
     default: Fatal(Msg::InvalidAssignment); break;
     }
-    if (ClassOf(target.type) != ClassOf(v.type)) Report(Msg::TypeMismatch, SourcePos{position.file, position.line, position.column});
+    if (ClassOf(target.type) != ClassOf(v.type)) Report(Msg::TypeMismatch, position.pos);
     target.flags |= sf::kDefinition;
     return v.type;
 }

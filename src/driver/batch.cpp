@@ -54,7 +54,7 @@ bool ExpandFileArgument(std::string_view argument, std::vector<std::string>& fil
     if (argument.starts_with('@')) {
         // The final "." keeps a default extension away from the list file's name.
         std::string name = std::string(argument.substr(1)) + ".";
-        OpenSource(0, 0, 0, name);
+        OpenSource(SourcePos{}, name);
         std::string line;
         while (g_source.current.currentChar != kEndOfFileChar) {
             ReadLineText(kListLineLength, line);

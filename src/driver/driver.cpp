@@ -125,7 +125,7 @@ void InstallHooks() {
     g_diag.hooks.sourceName = &SourceName;
     g_diag.hooks.currentPosition = [] {
         const Token& t = g_lexer.token;
-        return SourcePos{t.file, t.line, t.column};
+        return t.pos;
     };
     g_diag.hooks.finishRun = &FinishRun;
 }
@@ -256,7 +256,7 @@ void CompileOneFile() {
     if (o.burnIn) UiMacroSymbol()->value = 1;
     AllocateCodeBuffer();
     NameSourceFile();
-    OpenSource(0, 0, 0, o.sourceName);
+    OpenSource(SourcePos{}, o.sourceName);
     g_driver.mainSourceOpened = true;
     ConsoleNewLine();
     PrintFileHeader(0);

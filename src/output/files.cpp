@@ -48,9 +48,9 @@ int FileOpenOrFail(FileMode mode, std::string_view name) {
     return slot;
 }
 
-int FileOpenAt(int column, int line, int file, FileMode mode, std::string_view name) {
+int FileOpenAt(SourcePos at, FileMode mode, std::string_view name) {
     int slot = FileOpen(mode, name);
-    if (slot == kNoFile) Report(Msg::ErrorOpeningFile, SourcePos{file, line, column}, {name});
+    if (slot == kNoFile) Report(Msg::ErrorOpeningFile, at, {name});
     return slot;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/source_pos.h"
 #include "platform/platform.h"
 
 namespace quip {
@@ -44,7 +45,7 @@ extern FileTableState g_files;
 
 int FileOpen(FileMode mode, std::string_view name);
 int FileOpenOrFail(FileMode mode, std::string_view name);
-int FileOpenAt(int column, int line, int file, FileMode mode, std::string_view name);
+int FileOpenAt(SourcePos at, FileMode mode, std::string_view name);
 int FileCreateOrFail(FileMode mode, std::string_view name);
 bool FileClose(int slot);
 std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot);

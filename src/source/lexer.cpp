@@ -233,13 +233,12 @@ bool ScanString() {
 
 // Comments do not nest: the first "*/" ends one.
 void SkipBlockComment() {
-    int line = g_source.current.line;
-    int column = g_source.current.column;
+    const SourcePos started = ReadingPosition();
     ReadChar();
     while (true) {
         int c = Current();
         if (c == kEndOfFileChar) {
-            UnexpectedEndOfFileIn(column, line, "comment");
+            UnexpectedEndOfFileIn(started, "comment");
             return;
         }
         if (c == '*') {
@@ -342,10 +341,7 @@ TokenKind GetNextToken() {
     while (true) {
         while (ClassOf(Current()) == CharClass::Blank) ReadChar();
         if (ConsumeLineEnd()) continue;
-        const SourceLevel& s = g_source.current;
-        t.file = s.fileIndex;
-        t.line = s.line;
-        t.column = s.column;
+        t.pos = ReadingPosition();
         t.sourceIndex = DebugCurrentSourceIndex();
         if (kScanners[static_cast<std::size_t>(ClassOf(Current()))]()) break;
     }
@@ -462,12 +458,9 @@ void InvalidCharacter() {
     ReportHere(Msg::InvalidCharacter, {shown, static_cast<int>(first)});
 }
 
-void UnexpectedEndOfFileIn(int column, int line, std::string_view what) {
-    Token& t = g_lexer.token;
-    t.file = g_source.current.fileIndex;
-    t.line = g_source.current.line;
-    t.column = g_source.current.column;
-    ReportHere(Msg::UnexpectedEndOfFileIn, {what, line, column});
+void UnexpectedEndOfFileIn(SourcePos started, std::string_view what) {
+    g_lexer.token.pos = ReadingPosition();
+    ReportHere(Msg::UnexpectedEndOfFileIn, {what, started.line, started.column});
 }
 
 void SyntaxError() {

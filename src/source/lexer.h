@@ -24,6 +24,23 @@ struct LexerState {
 
 extern LexerState g_lexer;
 
+// Saves the lexer's skipping and strict modes and restores them when the
+// scope ends, however it ends.
+class LexerModeGuard {
+public:
+    LexerModeGuard() : skipping_(g_lexer.skipping), strict_(g_lexer.strict) {}
+    ~LexerModeGuard() {
+        g_lexer.skipping = skipping_;
+        g_lexer.strict = strict_;
+    }
+    LexerModeGuard(const LexerModeGuard&) = delete;
+    LexerModeGuard& operator=(const LexerModeGuard&) = delete;
+
+private:
+    bool skipping_;
+    bool strict_;
+};
+
 inline const Token& CurrentToken() { return g_lexer.token; }
 inline TokenKind CurrentKind() { return g_lexer.token.kind; }
 
@@ -57,7 +74,7 @@ void SyntaxError();        // "syntax error", or the invalid-character or end-of
 void InvalidCharacter();   // the token's character and its byte value
 // "Unexpected end of file in <what> started at (line,column)", at the
 // reading position, which becomes the current token's position.
-void UnexpectedEndOfFileIn(int column, int line, std::string_view what);
+void UnexpectedEndOfFileIn(SourcePos started, std::string_view what);
 
 // The character that stands for a punctuation token kind in messages.
 char PunctuationCharacter(TokenKind kind);

@@ -59,42 +59,40 @@ void ReadDirectiveName() {
 }
 
 // Enters the block when the condition holds, or skips to its #else/#endif.
-void Conditional(bool holds, int column, int line) {
+// `opened` is the position of the directive's "#".
+void Conditional(bool holds, SourcePos opened) {
     if (holds) {
         GetNextToken();
         ++g_preprocessor.conditionalDepth;
     } else {
-        SkipFalseBlock(true, column, line);
+        SkipFalseBlock(true, opened);
     }
 }
 
-void FileCondition(bool wantExists, int column, int line) {
+// #ifexist "name", #ifnexist "name"
+void FileCondition(bool wantExists, SourcePos opened) {
     GetNextToken();
     std::string name;
-    int nameColumn = 0;
-    int nameLine = 0;
-    int nameFile = 0;
-    bool read = ReadFileNameArgument(true, name, nameColumn, nameLine, nameFile);
-    bool strict = g_lexer.strict;
+    SourcePos at;
+    bool read = ReadFileNameArgument(true, name, at);
+    LexerModeGuard guard;
     g_lexer.strict = false;
-    Conditional(read && FileExists(name) == wantExists, column, line);
-    g_lexer.strict = strict;
+    Conditional(read && FileExists(name) == wantExists, opened);
 }
 
+// #include "name"
 void Include() {
     GetNextToken();
     std::string name;
-    int column = 0;
-    int line = 0;
-    int file = 0;
-    ReadFileNameArgument(true, name, column, line, file);
-    OpenSource(column, line, file, name);
+    SourcePos at;
+    ReadFileNameArgument(true, name, at);
+    OpenSource(at, name);
     GetNextToken();
 }
 
 }  // namespace
 
-bool ReadFileNameArgument(bool required, std::string& name, int& column, int& line, int& file) {
+bool ReadFileNameArgument(bool required, std::string& name, SourcePos& at) {
     name.clear();
     bool bracket = false;
     if (g_lexer.token.kind == TokenKind::OpenBracket) {
@@ -108,9 +106,7 @@ bool ReadFileNameArgument(bool required, std::string& name, int& column, int& li
         return false;
     }
     name += t.text;
-    column = t.column;
-    line = t.line;
-    file = t.file;
+    at = t.pos;
     if (bracket) {
         GetNextToken();
         if (g_lexer.token.kind != TokenKind::CloseBracket) ExpectPunctuation(TokenKind::CloseBracket);
@@ -118,18 +114,14 @@ bool ReadFileNameArgument(bool required, std::string& name, int& column, int& li
     return true;
 }
 
-void SkipFalseBlock(bool stopAtElse, int column, int line) {
-    bool savedSkipping = g_lexer.skipping;
-    bool savedStrict = g_lexer.strict;
+void SkipFalseBlock(bool stopAtElse, SourcePos opened) {
+    LexerModeGuard guard;
     g_lexer.skipping = true;
     g_lexer.strict = false;
     ++g_preprocessor.conditionalDepth;
     int level = 1;
-    auto finish = [&]() {
-        GetNextToken();
-        g_lexer.skipping = savedSkipping;
-        g_lexer.strict = savedStrict;
-    };
+    // The token after the block is read with the modes still set, so the
+    // skipped text ends quietly.
     while (true) {
         TokenKind kind = g_lexer.token.kind;
         if (kind == TokenKind::Hash) {
@@ -140,17 +132,15 @@ void SkipFalseBlock(bool stopAtElse, int column, int line) {
             } else if (OpensBlock(d)) {
                 ++level;
             } else if (d == Directive::Else && stopAtElse && level == 1) {
-                finish();
+                GetNextToken();
                 return;
             } else if (d == Directive::EndIf && --level == 0) {
                 --g_preprocessor.conditionalDepth;
-                finish();
+                GetNextToken();
                 return;
             }
         } else if (kind == TokenKind::EndOfFile) {
-            UnexpectedEndOfFileIn(column, line, "'#if'");
-            g_lexer.skipping = savedSkipping;
-            g_lexer.strict = savedStrict;
+            UnexpectedEndOfFileIn(opened, "'#if'");
             return;
         } else {
             GetNextToken();
@@ -180,7 +170,7 @@ void HandleDirective() {
     Directive d = FindDirective(g_lexer.token.text);
     switch (d) {
     case Directive::Unknown:
-        Report(Msg::UnknownDirectiveNote, SourcePos{hash.file, hash.line, hash.column}, {g_lexer.token.text});
+        Report(Msg::UnknownDirectiveNote, hash.pos, {g_lexer.token.text});
         return;
     case Directive::Include: Include(); return;
     case Directive::Define:
@@ -191,16 +181,15 @@ void HandleDirective() {
     case Directive::IfNDef: {
         GetNextToken();
         bool found = LookupSymbol(g_lexer.token.text) != nullptr;
-        bool strict = g_lexer.strict;
+        LexerModeGuard guard;
         g_lexer.strict = false;
-        Conditional(found == (d == Directive::IfDef), hash.column, hash.line);
-        g_lexer.strict = strict;
+        Conditional(found == (d == Directive::IfDef), hash.pos);
         return;
     }
-    case Directive::IfExist: FileCondition(true, hash.column, hash.line); return;
-    case Directive::IfNExist: FileCondition(false, hash.column, hash.line); return;
+    case Directive::IfExist: FileCondition(true, hash.pos); return;
+    case Directive::IfNExist: FileCondition(false, hash.pos); return;
     case Directive::If: {
-        bool strict = g_lexer.strict;
+        LexerModeGuard guard;
         g_lexer.strict = false;
         SetDefinedKeyword(true);
         GetNextToken();
@@ -209,17 +198,16 @@ void HandleDirective() {
         if (value != 0) {
             ++g_preprocessor.conditionalDepth;
         } else {
-            SkipFalseBlock(true, hash.column, hash.line);
+            SkipFalseBlock(true, hash.pos);
         }
-        g_lexer.strict = strict;
         return;
     }
     case Directive::Else:
-        SkipFalseBlock(false, hash.column, hash.line);
+        SkipFalseBlock(false, hash.pos);
         if (g_preprocessor.conditionalDepth > 0) {
             --g_preprocessor.conditionalDepth;
         } else {
-            Report(Msg::NoIfDirective, SourcePos{hash.file, hash.line, hash.column});
+            Report(Msg::NoIfDirective, hash.pos);
         }
         return;
     case Directive::EndIf:
@@ -227,7 +215,7 @@ void HandleDirective() {
             --g_preprocessor.conditionalDepth;
             GetNextToken();
         } else {
-            Report(Msg::UnmatchedIfEndif, SourcePos{hash.file, hash.line, hash.column});
+            Report(Msg::UnmatchedIfEndif, hash.pos);
         }
         return;
     case Directive::Error:

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/source_pos.h"
+
 namespace quip {
 
 struct PreprocessorState {
@@ -20,9 +22,9 @@ extern PreprocessorState g_preprocessor;
 void HandleDirective();
 // The body of #warning: a warning-table name and a constant value.
 void SetWarningFromDirective();
-void SkipFalseBlock(bool stopAtElse, int column, int line);
+void SkipFalseBlock(bool stopAtElse, SourcePos opened);
 // Reads the file name of include, ifexist and ifnexist: a string literal,
 // or one in square brackets for the main source's directory.
-bool ReadFileNameArgument(bool required, std::string& name, int& column, int& line, int& file);
+bool ReadFileNameArgument(bool required, std::string& name, SourcePos& at);
 
 }  // namespace quip

@@ -15,12 +15,12 @@ void SourceState::Reset() { *this = SourceState{}; }
 
 bool IsInternalName(std::string_view name) { return EqualsIgnoringCase(SplitPath(name).extension, ".si"); }
 
-int OpenSource(int column, int line, int file, std::string_view name) {
+int OpenSource(SourcePos at, std::string_view name) {
     SourceLevel& current = g_source.current;
     current.savedInternal = g_source.internalMode;
     if (current.slot != kNoFile) g_source.saved[static_cast<std::size_t>(current.slot)] = std::move(current);
 
-    int slot = line != 0 ? FileOpenAt(column, line, file, FileMode::Read, name)
+    int slot = at.line != 0 ? FileOpenAt(at, FileMode::Read, name)
                          : FileOpenOrFail(FileMode::Read, name);
     if (slot == kNoFile) return kNoFile;
 
@@ -46,9 +46,7 @@ int OpenSource(int column, int line, int file, std::string_view name) {
     current = std::move(fresh);
 
     Token& token = g_lexer.token;
-    token.file = current.fileIndex;
-    token.line = 1;
-    token.column = 0;
+    token.pos = SourcePos{current.fileIndex, 1, 0};
 
     if (!g_source.internalForced) g_source.internalMode = IsInternalName(name);
     ReadChar();

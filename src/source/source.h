@@ -45,7 +45,9 @@ struct SourceState {
 
 extern SourceState g_source;
 
-int OpenSource(int column, int line, int file, std::string_view name);
+// Opens a source level; `at` is the position of an include directive's
+// file name (line 0 for the main source and list files).
+int OpenSource(SourcePos at, std::string_view name);
 void CloseSource();
 void RefillAndReadChar();
 
@@ -67,6 +69,12 @@ bool ConsumeLineEnd();
 void SkipRestOfLine();
 // Copies at most maxLength - 1 characters up to the line end into `text`.
 bool ReadLineText(std::size_t maxLength, std::string& text);
+
+// The position of the current character.
+inline SourcePos ReadingPosition() {
+    const SourceLevel& s = g_source.current;
+    return SourcePos{s.fileIndex, s.line, s.column};
+}
 
 // The name under which source file `number` was opened.
 std::string_view SourceName(int number);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/source_pos.h"
 #include "source/token_kind.h"
 
 namespace quip {
@@ -17,9 +18,7 @@ struct Token {
     int length = 0;              // characters in text; 0 for numbers
     TokenKind kind = TokenKind::Invalid;
     std::int32_t value = 0;      // value of a number token
-    int file = 0;                // source file number
-    int line = 0;
-    int column = 0;
+    SourcePos pos;               // where its first character stands
     int sourceIndex = 0;         // debugger source number current at the token
 };
 

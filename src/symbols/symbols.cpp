@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "codegen/code_buffer.h"
-#include "codegen/fixups.h"
-#include "decls/unit.h"
 #include "base/diagnostics.h"
-#include "sideout/debug_info.h"
 #include "source/lexer.h"
 #include "source/source.h"
 #include "symbols/hash.h"
@@ -100,60 +96,49 @@ std::string FullName(const Symbol& symbol) {
     return FullName(*symbol.parent) + "." + symbol.name;
 }
 
-Symbol* DeclareSymbol(bool* found, int column, int line, int file, int flags, SymbolTable& table,
-                      std::string_view name) {
-    if (FindCommand(name) != nullptr) Report(Msg::ReservedKeyword, SourcePos{file, line, column}, {name});
-    if (found != nullptr) *found = false;
+Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string_view name) {
+    if (FindCommand(name) != nullptr) Report(Msg::ReservedKeyword, pos, {name});
     if (Symbol* existing = table.Find(name)) {
-        if (found != nullptr) *found = true;
-        if ((flags & kDeclareSilent) == 0) Report(Msg::DuplicateIdentifier, SourcePos{file, line, column}, {FullName(*existing)});
-        return existing;
+        if ((flags & kDeclareSilent) == 0) Report(Msg::DuplicateIdentifier, pos, {FullName(*existing)});
+        return Declared{existing, true};
     }
     auto symbol = std::make_unique<Symbol>();
     Symbol* s = symbol.get();
     s->global = (flags & kDeclareGlobal) != 0;
-    s->declColumn = column;
-    s->declLine = line;
-    s->declFile = file;
-    s->sourceIndex = DebugCurrentSourceIndex();
+    s->declared = pos;
+    s->sourceIndex = g_lexer.token.sourceIndex;
     s->name = name;
     table.byName.emplace(s->name, std::move(symbol));
     if (table.last != nullptr) table.last->next = s;
     if (table.first == nullptr) table.first = s;
     table.last = s;
-    return s;
+    return Declared{s, false};
 }
 
-Symbol* DeclareCurrentToken(bool* found, int flags) {
+Declared DeclareCurrentToken(int flags) {
     const Token& t = g_lexer.token;
-    if (t.kind != TokenKind::Identifier) Report(Msg::ReservedKeyword, SourcePos{t.file, t.line, t.column}, {t.text});
+    if (t.kind != TokenKind::Identifier) Report(Msg::ReservedKeyword, t.pos, {t.text});
     SymbolTable& table = (flags & kDeclareGlobal) != 0 ? g_symbols.global : g_symbols.local;
-    return DeclareSymbol(found, t.column, t.line, t.file, flags, table, t.text);
+    return DeclareSymbol(t.pos, flags, table, t.text);
 }
 
-Symbol* DeclareDefinition(bool* found, ValueType type, SymbolKind kind) {
-    bool existed = false;
-    Symbol* s = DeclareCurrentToken(&existed, kDeclareGlobal | kDeclareSilent);
+Declared DeclareDefinition(ValueType type, SymbolKind kind, DefinitionMode mode) {
+    Declared d = DeclareCurrentToken(kDeclareGlobal | kDeclareSilent);
+    Symbol* s = d.symbol;
     const Token& t = g_lexer.token;
-    if (existed) {
-        if (s->kind != kind || s->type != type) Report(Msg::Redeclaration, SourcePos{t.file, t.line, t.column}, {t.text});
-        if (!g_unit.forward) {
-            if (s->Has(sf::kDefined | sf::kAssigned)) Report(Msg::DuplicateIdentifier, SourcePos{t.file, t.line, t.column}, {FullName(*s)});
-            if (g_unit.context != Context::KeyAssignment && g_unit.context != Context::Menu) {
-                ResolveChain(g_code.pc, s->address, g_fixups.global);
-            }
-            s->declColumn = t.column;
-            s->declLine = t.line;
-            s->declFile = t.file;
+    if (d.existed) {
+        if (s->kind != kind || s->type != type) Report(Msg::Redeclaration, t.pos, {t.text});
+        if (!mode.forward) {
+            if (s->Has(sf::kDefined | sf::kAssigned)) Report(Msg::DuplicateIdentifier, t.pos, {FullName(*s)});
+            s->declared = t.pos;
         }
     } else {
         s->kind = kind;
         s->type = type;
-        s->flags = g_unit.isPublic ? sf::kPublic : 0;
+        s->flags = mode.isPublic ? sf::kPublic : 0;
     }
-    if (found != nullptr) *found = existed;
     GetNextToken();
-    return s;
+    return d;
 }
 
 Symbol* LookupSymbol(std::string_view name) {
@@ -261,7 +246,7 @@ const std::array<EntryPoint, kEntryPoints> kEntryPointTable = {{
 namespace {
 
 Symbol* DeclarePredefined(std::string_view name, ValueType type, std::int32_t value) {
-    Symbol* s = DeclareSymbol(nullptr, -1, -1, -1, kDeclareGlobal, g_symbols.global, name);
+    Symbol* s = DeclareSymbol(kCommandLinePos, kDeclareGlobal, g_symbols.global, name).symbol;
     s->kind = SymbolKind::Data;
     s->type = type;
     s->flags = kPredefinedFlags;
@@ -275,14 +260,12 @@ void InitializeSymbols() {
     for (std::size_t i = 0; i < kPredefinedConstants.size(); ++i) {
         const PredefinedConstant& c = kPredefinedConstants[i];
         Symbol* s = DeclarePredefined(c.name, c.type, c.value);
-        s->declLine = 0;
-        s->declColumn = 0;
-        s->declFile = 0;
+        s->declared = SourcePos{};
         if (i == kUiMacroRow) g_keywords.uiMacro = s;
     }
     for (std::size_t i = 0; i < kEntryPoints; ++i) {
         const EntryPoint& e = kEntryPointTable[i];
-        Symbol* s = DeclareSymbol(nullptr, 0, 0, 0, kDeclareGlobal, g_symbols.global, e.name);
+        Symbol* s = DeclareSymbol(SourcePos{}, kDeclareGlobal, g_symbols.global, e.name).symbol;
         s->kind = e.kind;
         s->type = e.type;
         s->flags = sf::kConstant;
@@ -307,8 +290,7 @@ Symbol* EntryPointSymbol(std::size_t index) { return g_keywords.entries[index]; 
 void DeclareRegisterMembers(Symbol& record) {
     record.members = std::make_unique<SymbolTable>();
     for (std::string_view member : kRegisterMembers) {
-        Symbol* m = DeclareSymbol(nullptr, record.declColumn, record.declLine, record.declFile,
-                                  record.global ? kDeclareGlobal : 0, *record.members, member);
+        Symbol* m = DeclareSymbol(record.declared, record.global ? kDeclareGlobal : 0, *record.members, member).symbol;
         m->kind = SymbolKind::Data;
         m->type = vt::kInteger;
         m->flags = sf::kUsed | sf::kDefinition;

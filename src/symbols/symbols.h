@@ -65,9 +65,7 @@ struct Symbol {
     std::vector<ParamPair> params;   // parameter list of a procedure (empty: none)
     std::unique_ptr<SymbolTable> members;  // the members of a register record
     Symbol* parent = nullptr;        // the record of a register member
-    int declFile = 0;
-    int declLine = 0;
-    int declColumn = 0;
+    SourcePos declared;              // position of the declaration
     int lastCodeOffset = 0;          // procedures, for the debugger information
     std::string name;
 
@@ -104,12 +102,26 @@ extern SymbolsState g_symbols;
 // register member.
 std::string FullName(const Symbol& symbol);
 
-Symbol* DeclareSymbol(bool* found, int column, int line, int file, int flags, SymbolTable& table,
-                      std::string_view name);
+// A declaration's result: the symbol, and whether it existed before.
+struct Declared {
+    Symbol* symbol = nullptr;
+    bool existed = false;
+};
+
+Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string_view name);
 // Declares the current token's text at its position; flag kDeclareGlobal
 // also selects the global table.
-Symbol* DeclareCurrentToken(bool* found, int flags);
-Symbol* DeclareDefinition(bool* found, ValueType type, SymbolKind kind);
+Declared DeclareCurrentToken(int flags);
+// How a definition is being declared: a `forward` declaration does not
+// complete an earlier one; a public declaration makes a new symbol public.
+struct DefinitionMode {
+    bool forward = false;
+    bool isPublic = false;
+};
+// Declares the current token for a procedure, menu, keydef, cmdmap, helpdef
+// or datadef in the global table and advances. Completing a forward
+// declaration (resolving its references) is the caller's part.
+Declared DeclareDefinition(ValueType type, SymbolKind kind, DefinitionMode mode);
 
 Symbol* LookupSymbol(std::string_view name);
 // Looks the current identifier up; a register record followed by "." gives

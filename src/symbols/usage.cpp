@@ -22,12 +22,12 @@ void Judge(const Symbol& s) {
     if (s.Has(sf::kConstant)) return;
     std::string name = FullName(s);
     if (s.Has(sf::kUsed) && !s.Has(sf::kAssigned)) {
-        Report(Msg::DeclaredButNotDefined, SourcePos{s.declFile, s.declLine, s.declColumn}, {name});
+        Report(Msg::DeclaredButNotDefined, s.declared, {name});
     } else if (!s.Has(sf::kUsed)) {
         if (!s.Has(sf::kAssigned) || s.kind != SymbolKind::Data) {
-            Report(Msg::DeclaredButNeverUsed, SourcePos{s.declFile, s.declLine, s.declColumn}, {name});
+            Report(Msg::DeclaredButNeverUsed, s.declared, {name});
         } else {
-            Report(Msg::AssignedButNeverUsed, SourcePos{s.declFile, s.declLine, s.declColumn}, {name});
+            Report(Msg::AssignedButNeverUsed, s.declared, {name});
         }
     }
 }

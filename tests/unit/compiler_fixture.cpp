@@ -77,7 +77,7 @@ void CompilerTest::OpenText(std::string_view source, std::string_view name) {
     std::string path = WriteFile(name, source);
     quip::InitializeSymbols();
     quip::AllocateCodeBuffer();
-    quip::OpenSource(0, 0, 0, path);
+    quip::OpenSource(quip::SourcePos{}, path);
 }
 
 std::vector<quip::Token> CompilerTest::Tokens() {

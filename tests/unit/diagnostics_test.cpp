@@ -146,7 +146,7 @@ TEST_F(DiagnosticsTest, PendingDotsAreEndedFirst) {
 TEST_F(DiagnosticsTest, FileHeaderWhenTheFileChanges) {
     OpenText("abc", "main.s");
     std::string include = WriteFile("inc.si", "xyz");
-    quip::OpenSource(0, 0, 0, include);
+    quip::OpenSource(quip::SourcePos{}, include);
     const std::string main = Dir() + "/main.s";
 
     quip::PrintFileHeader(0);  // as at the start of a compilation

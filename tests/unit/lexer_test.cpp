@@ -34,8 +34,8 @@ TEST_F(LexerTest, OperatorsAndKeyNameStart) {
     EXPECT_EQ(t[1].kind, TokenKind::LessEqual);
     EXPECT_EQ(t[2].kind, TokenKind::Identifier);
     EXPECT_EQ(t[3].kind, TokenKind::KeyNameToken);  // "<" first on its line
-    EXPECT_EQ(t[3].line, 2);
-    EXPECT_EQ(t[3].column, 1);
+    EXPECT_EQ(t[3].pos.line, 2);
+    EXPECT_EQ(t[3].pos.column, 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -214,7 +214,7 @@ TEST_F(LexerTest, SkippingReadsBadTextQuietly) {
     EXPECT_EQ(g_lexer.token.text, "F1");
     EXPECT_EQ(GetNextToken(), TokenKind::Identifier);
     EXPECT_EQ(g_lexer.token.text, "x");
-    EXPECT_EQ(g_lexer.token.line, 4);
+    EXPECT_EQ(g_lexer.token.pos.line, 4);
     EXPECT_EQ(Output(), "");
 }
 
@@ -263,7 +263,7 @@ TEST_P(InvalidCharacterTest, IsATokenWhenNotStrict) {
     EXPECT_EQ(g_lexer.token.text, std::string(1, byte));
     EXPECT_EQ(GetNextToken(), TokenKind::Identifier);
     EXPECT_EQ(g_lexer.token.text, "a");
-    EXPECT_EQ(g_lexer.token.column, 2);
+    EXPECT_EQ(g_lexer.token.pos.column, 2);
     EXPECT_EQ(GetNextToken(), TokenKind::Invalid);
     EXPECT_EQ(GetNextToken(), TokenKind::EndOfFile);
     EXPECT_EQ(Output(), "");
@@ -284,7 +284,7 @@ TEST_F(LexerTest, LongRunOfHighBytes) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         ASSERT_EQ(t[i].kind, TokenKind::Invalid) << i;
         ASSERT_EQ(t[i].text, text.substr(i, 1)) << i;
-        ASSERT_EQ(t[i].column, static_cast<int>(i) + 1);
+        ASSERT_EQ(t[i].pos.column, static_cast<int>(i) + 1);
     }
     EXPECT_EQ(Output(), "");
 }
@@ -447,9 +447,9 @@ TEST_F(LexerTest, PositionsCountEveryKindOfLineEnd) {
     ASSERT_EQ(t.size(), std::size(expected) + 1);
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(t[i].text, expected[i].text);
-        EXPECT_EQ(t[i].file, 0) << t[i].text;
-        EXPECT_EQ(t[i].line, expected[i].line) << t[i].text;
-        EXPECT_EQ(t[i].column, expected[i].column) << t[i].text;
+        EXPECT_EQ(t[i].pos.file, 0) << t[i].text;
+        EXPECT_EQ(t[i].pos.line, expected[i].line) << t[i].text;
+        EXPECT_EQ(t[i].pos.column, expected[i].column) << t[i].text;
     }
 }
 
@@ -457,7 +457,7 @@ TEST_F(LexerTest, PositionsNameTheIncludedFile) {
     OpenText("a\nb");
     const std::string included = WriteFile("inc.s", "c\n d");
     GetNextToken();
-    quip::OpenSource(0, 0, 0, included);
+    quip::OpenSource(quip::SourcePos{}, included);
     struct Where {
         std::string text;
         int file;
@@ -468,9 +468,9 @@ TEST_F(LexerTest, PositionsNameTheIncludedFile) {
     for (const Where& w : expected) {
         GetNextToken();
         EXPECT_EQ(g_lexer.token.text, w.text);
-        EXPECT_EQ(g_lexer.token.file, w.file) << w.text;
-        EXPECT_EQ(g_lexer.token.line, w.line) << w.text;
-        EXPECT_EQ(g_lexer.token.column, w.column) << w.text;
+        EXPECT_EQ(g_lexer.token.pos.file, w.file) << w.text;
+        EXPECT_EQ(g_lexer.token.pos.line, w.line) << w.text;
+        EXPECT_EQ(g_lexer.token.pos.column, w.column) << w.text;
     }
     EXPECT_EQ(GetNextToken(), TokenKind::EndOfFile);
 }
@@ -499,7 +499,7 @@ TEST_F(LexerTest, ReplayDeliversOneThenTheSavedToken) {
     EXPECT_EQ(g_lexer.token.length, 0);
     EXPECT_EQ(GetNextToken(), TokenKind::CloseBracket);
     EXPECT_EQ(g_lexer.token.text, "]");
-    EXPECT_EQ(g_lexer.token.column, 3);
+    EXPECT_EQ(g_lexer.token.pos.column, 3);
     EXPECT_EQ(GetNextToken(), TokenKind::Identifier);
     EXPECT_EQ(g_lexer.token.text, "t");
 }

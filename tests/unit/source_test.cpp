@@ -32,7 +32,7 @@ protected:
     // Opens a file of the scratch directory as an include file.
     std::string Include(std::string_view name, std::string_view content) {
         std::string path = WriteFile(name, content);
-        quip::OpenSource(0, 0, 0, path);
+        quip::OpenSource(quip::SourcePos{}, path);
         return path;
     }
 };
@@ -43,8 +43,8 @@ TEST_F(SourceTest, LastLineWithoutLineEnd) {
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[1].kind, TokenKind::Identifier);
     EXPECT_EQ(t[1].text, "bc");
-    EXPECT_EQ(t[1].line, 2);
-    EXPECT_EQ(t[1].column, 1);
+    EXPECT_EQ(t[1].pos.line, 2);
+    EXPECT_EQ(t[1].pos.column, 1);
     EXPECT_EQ(t[2].kind, TokenKind::EndOfFile);
 }
 
@@ -55,7 +55,7 @@ TEST_F(SourceTest, EveryByteIsReadOnceWhateverTheFileSize) {
         for (std::size_t i = 0; i < size; ++i) {
             content.push_back(i % 61 == 60 ? '\n' : static_cast<char>('!' + i % 90));
         }
-        quip::OpenSource(0, 0, 0, WriteFile("t.s", content));
+        quip::OpenSource(quip::SourcePos{}, WriteFile("t.s", content));
         EXPECT_EQ(ReadToEnd(), content) << size;
         EXPECT_TRUE(g_source.current.atEnd) << size;
     }
@@ -74,8 +74,8 @@ TEST_F(SourceTest, LineEndsAndColumns) {
     ASSERT_EQ(t.size(), std::size(expected) + 1);
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(t[i].text, expected[i].text);
-        EXPECT_EQ(t[i].line, expected[i].line) << expected[i].text;
-        EXPECT_EQ(t[i].column, expected[i].column) << expected[i].text;
+        EXPECT_EQ(t[i].pos.line, expected[i].line) << expected[i].text;
+        EXPECT_EQ(t[i].pos.column, expected[i].column) << expected[i].text;
     }
 }
 
@@ -86,18 +86,18 @@ TEST_F(SourceTest, IncludedTextIsInsertedAtTheCharacter) {
     auto t = Tokens();
     ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[0].text, "i1");
-    EXPECT_EQ(t[0].file, 1);
-    EXPECT_EQ(t[0].line, 1);
-    EXPECT_EQ(t[0].column, 1);
+    EXPECT_EQ(t[0].pos.file, 1);
+    EXPECT_EQ(t[0].pos.line, 1);
+    EXPECT_EQ(t[0].pos.column, 1);
     EXPECT_EQ(t[1].text, "i2");
-    EXPECT_EQ(t[1].file, 1);
-    EXPECT_EQ(t[1].line, 2);
+    EXPECT_EQ(t[1].pos.file, 1);
+    EXPECT_EQ(t[1].pos.line, 2);
     EXPECT_EQ(t[2].text, "q");  // back in the including file, on its line
-    EXPECT_EQ(t[2].file, 0);
-    EXPECT_EQ(t[2].line, 1);
+    EXPECT_EQ(t[2].pos.file, 0);
+    EXPECT_EQ(t[2].pos.line, 1);
     EXPECT_EQ(t[3].text, "r");
-    EXPECT_EQ(t[3].file, 0);
-    EXPECT_EQ(t[3].line, 2);
+    EXPECT_EQ(t[3].pos.file, 0);
+    EXPECT_EQ(t[3].pos.line, 2);
     EXPECT_EQ(t[4].kind, TokenKind::EndOfFile);
     EXPECT_EQ(quip::SourceName(1), path);
 }
@@ -120,9 +120,9 @@ TEST_F(SourceTest, EndOfAnIncludeRightAfterALineEndKeepsTheLine) {
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0].text, "i");
     EXPECT_EQ(t[1].text, "y");
-    EXPECT_EQ(t[1].line, 2);
+    EXPECT_EQ(t[1].pos.line, 2);
     EXPECT_EQ(t[2].text, "z");
-    EXPECT_EQ(t[2].line, 2);
+    EXPECT_EQ(t[2].pos.line, 2);
 }
 
 TEST_F(SourceTest, SameFileTwiceGetsTwoNumbers) {
@@ -178,11 +178,11 @@ TEST_F(SourceTest, NinthNestedIncludeIsTooManyFiles) {
     OpenText("ab");
     std::string path = WriteFile("inc.s", "x");
     for (int level = 1; level <= 8; ++level) {
-        ASSERT_NE(quip::OpenSource(0, 0, 0, path), quip::kNoFile) << level;
+        ASSERT_NE(quip::OpenSource(quip::SourcePos{}, path), quip::kNoFile) << level;
     }
     ClearOutput();
     try {
-        quip::OpenSource(0, 0, 0, path);
+        quip::OpenSource(quip::SourcePos{}, path);
         FAIL() << "the ninth include was opened";
     } catch (const RunEnded& ended) {
         EXPECT_EQ(ended.exitCode, 2);

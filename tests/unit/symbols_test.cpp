@@ -39,7 +39,7 @@ protected:
     }
 
     static Symbol* Declare(quip::SymbolTable& table, std::string_view name, int flags = 0) {
-        return quip::DeclareSymbol(nullptr, 1, 1, 0, flags, table, name);
+        return quip::DeclareSymbol(quip::SourcePos{0, 1, 1}, flags, table, name).symbol;
     }
 };
 
@@ -107,16 +107,16 @@ TEST_F(SymbolsTest, NamesIgnoreLetterCase) {
 
 TEST_F(SymbolsTest, NewSymbolsKeepDeclarationOrderAndPosition) {
     OpenText("");
-    bool found = true;
-    Symbol* b = quip::DeclareSymbol(&found, 7, 3, 0, 0, g_symbols.local, "b");
-    EXPECT_FALSE(found);
+    quip::Declared declared = quip::DeclareSymbol(quip::SourcePos{0, 3, 7}, 0, g_symbols.local, "b");
+    Symbol* b = declared.symbol;
+    EXPECT_FALSE(declared.existed);
     Declare(g_symbols.local, "A");
     Declare(g_symbols.local, "c");
     EXPECT_EQ(b->address, -1);
     EXPECT_EQ(b->flags, 0u);
     EXPECT_FALSE(b->global);
-    EXPECT_EQ(b->declLine, 3);
-    EXPECT_EQ(b->declColumn, 7);
+    EXPECT_EQ(b->declared.line, 3);
+    EXPECT_EQ(b->declared.column, 7);
     std::vector<std::string> order;
     for (const Symbol* s = g_symbols.local.first; s != nullptr; s = s->next) order.push_back(s->name);
     EXPECT_EQ(order, (std::vector<std::string>{"b", "A", "c"}));
@@ -127,10 +127,10 @@ TEST_F(SymbolsTest, NewSymbolsKeepDeclarationOrderAndPosition) {
 
 TEST_F(SymbolsTest, SilentDeclarationReturnsTheExistingSymbol) {
     OpenText("");
-    bool found = false;
-    Symbol* s = quip::DeclareSymbol(&found, 1, 1, 0, quip::kDeclareGlobal | quip::kDeclareSilent,
-                                    g_symbols.global, "maxint");
-    EXPECT_TRUE(found);
+    quip::Declared declared = quip::DeclareSymbol(quip::SourcePos{0, 1, 1}, quip::kDeclareGlobal | quip::kDeclareSilent,
+                                                  g_symbols.global, "maxint");
+    Symbol* s = declared.symbol;
+    EXPECT_TRUE(declared.existed);
     EXPECT_EQ(s->name, "MaxInt");
     EXPECT_EQ(s->value, 2147483647);
     EXPECT_EQ(Output(), "");
@@ -139,7 +139,7 @@ TEST_F(SymbolsTest, SilentDeclarationReturnsTheExistingSymbol) {
 // The message names the symbol that exists, as it was declared.
 TEST_F(SymbolsTest, DuplicateNamesTheExistingSymbol) {
     OpenText("");
-    ExpectFatal([] { quip::DeclareSymbol(nullptr, 7, 3, 0, quip::kDeclareGlobal, g_symbols.global, "TRUE"); },
+    ExpectFatal([] { quip::DeclareSymbol(quip::SourcePos{0, 3, 7}, quip::kDeclareGlobal, g_symbols.global, "TRUE"); },
                 DiagnosticLine(327, 3, 7, "duplicate identifier 'True'"));
 }
 
@@ -149,7 +149,7 @@ TEST_F(SymbolsTest, DuplicateRegisterMemberIsNamedWithItsRecord) {
     r->kind = SymbolKind::Data;
     r->type = quip::vt::kRegister;
     quip::DeclareRegisterMembers(*r);
-    ExpectFatal([r] { quip::DeclareSymbol(nullptr, 5, 2, 0, quip::kDeclareGlobal, *r->members, "AX"); },
+    ExpectFatal([r] { quip::DeclareSymbol(quip::SourcePos{0, 2, 5}, quip::kDeclareGlobal, *r->members, "AX"); },
                 DiagnosticLine(327, 2, 5, "duplicate identifier 'r.ax'"));
 }
 
@@ -170,14 +170,14 @@ TEST_F(SymbolsTest, ProgramDeclaringACommandName) {
 
 TEST_F(SymbolsTest, CommandNameIsReservedInAnyCase) {
     OpenText("");
-    ExpectFatal([] { quip::DeclareSymbol(nullptr, 4, 2, 0, 0, g_symbols.local, "addLINE"); },
+    ExpectFatal([] { quip::DeclareSymbol(quip::SourcePos{0, 2, 4}, 0, g_symbols.local, "addLINE"); },
                 DiagnosticLine(342, 2, 4, "Reserved keyword 'addLINE'"));
 }
 
 TEST_F(SymbolsTest, KeywordIsReserved) {
     OpenText("  while");
     GetNextToken();
-    ExpectFatal([] { quip::DeclareCurrentToken(nullptr, 0); }, DiagnosticLine(342, 1, 3, "Reserved keyword 'while'"));
+    ExpectFatal([] { quip::DeclareCurrentToken(0); }, DiagnosticLine(342, 1, 3, "Reserved keyword 'while'"));
 }
 
 // A hidden command is no name at all outside internal mode, so a program
@@ -191,7 +191,7 @@ TEST_F(SymbolsTest, HiddenCommandNameIsFreeOutsideInternalMode) {
 
 TEST_F(SymbolsTest, HiddenCommandNameIsReservedInInternalMode) {
     OpenText("", "t.si");
-    ExpectFatal([] { quip::DeclareSymbol(nullptr, 1, 1, 0, 0, g_symbols.local, "ExecCmd"); },
+    ExpectFatal([] { quip::DeclareSymbol(quip::SourcePos{0, 1, 1}, 0, g_symbols.local, "ExecCmd"); },
                 DiagnosticLine(342, 1, 1, "Reserved keyword 'ExecCmd'"));
 }
 
