@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/platform.h"
+#include "tables/config_area.h"
 
 namespace quip {
 
@@ -13,7 +14,6 @@ void ConsoleState::Reset() { *this = ConsoleState{}; }
 namespace {
 
 constexpr std::string_view kBannerTemplate = "Quip Compiler V4.50.9 - 2025 Sep 02 (12385)\n\n";
-constexpr unsigned kInternalVersion = 0x3080;
 constexpr std::size_t kVersionDigits = 5;
 
 // The five characters after the banner's first "(" are replaced by the
@@ -22,7 +22,7 @@ constexpr std::array<char, kBannerTemplate.size()> MakeBanner() {
     std::array<char, kBannerTemplate.size()> text{};
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = kBannerTemplate[i];
     std::size_t at = kBannerTemplate.find('(') + 1;
-    unsigned value = kInternalVersion;
+    unsigned value = tables::kInternalVersion;
     for (std::size_t i = kVersionDigits; i-- > 0;) {
         text[at + i] = static_cast<char>('0' + value % 10);
         value /= 10;

@@ -46,14 +46,28 @@ struct CommandEntry {
     constexpr bool IsRepeatable() const { return (kind & kRepeatable) != 0; }
 };
 
+// Access flags of an editor variable.
+inline constexpr std::uint8_t kVarNoSet = 0x01;           // Set refuses it
+inline constexpr std::uint8_t kVarNoQuery = 0x02;         // Query refuses it
+inline constexpr std::uint8_t kVarNoConfig = 0x04;        // a config section refuses it
+inline constexpr std::uint8_t kVarSetByCommand = 0x08;    // Set calls the command `storage`
+inline constexpr std::uint8_t kVarQueryByCommand = 0x10;  // Query calls `storage` (+ 1 with kVarSetByCommand)
+inline constexpr std::uint8_t kVarByCommand = kVarSetByCommand | kVarQueryByCommand;
+
 // One row of the editor-variable table.
 struct EditorVariable {
     bool hidden;            // found only in internal mode
     std::string_view name;
     std::uint8_t access;    // access flags
     std::uint32_t type;     // 0x11 boolean, 0x12 integer, 0x28 string
-    std::uint32_t storage;  // place in the settings block, or command opcode
+    std::uint32_t storage;  // offset in the configuration area, command opcode, or 0
     const char* note;       // nullptr, or present when the editor does not use it
+
+    // Reached through commands: storage is an opcode.
+    constexpr bool ByCommand() const { return (access & kVarByCommand) != 0; }
+    // Kept in the settings block: storage is the offset of a cell or of a
+    // string setting.
+    constexpr bool HasSetting() const { return !ByCommand() && storage != 0; }
 };
 
 inline constexpr std::size_t kCommandCount = 797;

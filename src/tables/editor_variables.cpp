@@ -10,27 +10,38 @@
 // Access flags: 0x01 cannot be set with Set; 0x02 cannot be read with Query;
 // 0x04 cannot be set in a config section; 0x08 written through the setter
 // command whose opcode is the storage; 0x10 read through a command (the
-// storage, or storage + 1 when 0x08 is also set).
+// storage, or storage + 1 when 0x08 is also set); 0x10 alone makes the
+// variable read-only.
 //
 // Storage, for variables without 0x08/0x10: the setting's offset in the
-// configuration area. String settings hold u16 capacity, u16 length and the
-// text; boolean and integer settings are the 16-bit cells of the run at
-// kFirstCellOffset, written here as Cell(number). 0 for variables the editor
-// does not use; those carry a note (empty except for LeftHandedMouse).
+// configuration area. Boolean and integer settings are the 16-bit cells of
+// the run at ca::kCells, written here as Cell(number); the number is what
+// Set, Query, Toggle and cfgint use. String settings hold u16 capacity, u16
+// length and the text; their number is their row in StringSettings(), which
+// follows the offsets (HelpFile 0 to PrinterFontName 24). 0 for variables
+// the editor does not use; those carry a note (empty except for
+// LeftHandedMouse).
+//
+// StartupVideoMode is set and read through commands, so its storage is its
+// setter's opcode like that of every variable with 0x08, and its access
+// flags bar it from config sections like theirs. Only the config section
+// compiler makes an exception for it by name and stores its value in the
+// cells kStartupVideoModeHighCell and kStartupVideoModeLowCell.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include "base/value_type.h"
 #include "tables/builtin_tables.h"
+#include "tables/config_area.h"
 #include "tables/name_order.h"
+#include "tables/settings_layout.h"
 
 namespace quip::tables {
 namespace {
 
-constexpr std::uint32_t kFirstCellOffset = 3611;
-constexpr std::uint32_t kCellCount = 193;
-
-constexpr std::uint32_t Cell(std::uint32_t number) { return kFirstCellOffset + 2 * number; }
+constexpr std::uint32_t Cell(std::size_t number) { return CellOffset(number); }
 
 constexpr std::array<EditorVariable, kEditorVariableCount> kEditorVariables = {{
 //   hidden name                               access  type   storage     note
@@ -314,26 +325,130 @@ constexpr std::array<EditorVariable, kEditorVariableCount> kEditorVariables = {{
     {false, "ZeroBasedTab",                    0x00,   0x11,  Cell(104),  nullptr},
 }};
 
-constexpr std::size_t CountType(std::uint32_t type) {
+// Compile-time checks of the table. Each holds for the rows as a whole, so a
+// row typed in wrong breaks the build instead of a later compilation.
+
+template <class Predicate>
+constexpr std::size_t CountRows(Predicate predicate) {
     std::size_t count = 0;
-    for (const EditorVariable& row : kEditorVariables) count += row.type == type ? 1 : 0;
+    for (const EditorVariable& row : kEditorVariables) count += predicate(row) ? 1 : 0;
     return count;
 }
 
-static_assert(CountType(0x11) == 54);
-static_assert(CountType(0x12) == 195);
-static_assert(CountType(0x28) == 29);
-static_assert(detail::IsStrictlySortedByName(kEditorVariables));
-
-// Cell numbers stay within the run of boolean and integer settings.
-constexpr bool CellsInRange() {
+constexpr const EditorVariable* FindRow(std::string_view name) {
     for (const EditorVariable& row : kEditorVariables) {
-        if (row.type == 0x28 || (row.access & 0x18) != 0 || row.storage == 0) continue;
-        if (row.storage < Cell(0) || row.storage > Cell(kCellCount - 1)) return false;
+        if (row.name == name) return &row;
+    }
+    return nullptr;
+}
+
+constexpr bool IsAltAttr(std::string_view name) { return name.starts_with("Alt") && name.ends_with("Attr"); }
+
+constexpr std::uint8_t AccessOf(std::string_view name) { return FindRow(name)->access; }
+
+static_assert(detail::IsStrictlySortedByName(kEditorVariables));
+static_assert(CountRows([](const EditorVariable& v) { return v.hidden; }) == 8);
+
+// 54 booleans, 195 integers and 29 strings, and no other type.
+static_assert(CountRows([](const EditorVariable& v) { return v.type == vt::kBoolean; }) == 54);
+static_assert(CountRows([](const EditorVariable& v) { return v.type == vt::kInteger; }) == 195);
+static_assert(CountRows([](const EditorVariable& v) { return v.type == vt::kString; }) == 29);
+
+// Access: 17 of the 26 Alt...Attr variables refuse Set and Query; Set also
+// refuses three more; config sections refuse eight; ten variables are set
+// and read through commands and twenty only read through one; no variable is
+// set through a command without being read through one.
+static_assert(CountRows([](const EditorVariable& v) { return IsAltAttr(v.name); }) == 26);
+static_assert(CountRows([](const EditorVariable& v) {
+                  return IsAltAttr(v.name) && (v.access & (kVarNoSet | kVarNoQuery)) == (kVarNoSet | kVarNoQuery);
+              }) == 17);
+static_assert(CountRows([](const EditorVariable& v) { return (v.access & kVarNoQuery) != 0; }) == 17);
+static_assert(CountRows([](const EditorVariable& v) { return (v.access & kVarNoSet) != 0; }) == 20);
+static_assert((AccessOf("CodePage") & AccessOf("MouseEnabled") & AccessOf("StatusLineRow") & kVarNoSet) != 0);
+static_assert(CountRows([](const EditorVariable& v) { return (v.access & kVarNoConfig) != 0; }) == 8);
+static_assert(CountRows([](const EditorVariable& v) { return (v.access & kVarByCommand) == kVarByCommand; }) == 10);
+static_assert(CountRows([](const EditorVariable& v) { return (v.access & kVarByCommand) == kVarQueryByCommand; }) == 20);
+static_assert(CountRows([](const EditorVariable& v) { return (v.access & kVarByCommand) == kVarSetByCommand; }) == 0);
+static_assert(CountRows([](const EditorVariable& v) { return (v.access & ~0x1F) != 0; }) == 0);
+static_assert(CountRows([](const EditorVariable& v) { return v.ByCommand() && v.storage == 0; }) == 0);
+
+// The 40 variables with a note are exactly those without storage; every
+// Alt...Attr variable is one of them, and only LeftHandedMouse's note has
+// text.
+constexpr bool NotesMarkUnusedVariables() {
+    for (const EditorVariable& row : kEditorVariables) {
+        if ((row.note != nullptr) != (row.storage == 0)) return false;
+        if (IsAltAttr(row.name) && row.note == nullptr) return false;
+        if (row.note != nullptr && row.note[0] != '\0' && row.name != "LeftHandedMouse") return false;
     }
     return true;
 }
-static_assert(CellsInRange());
+static_assert(NotesMarkUnusedVariables());
+static_assert(CountRows([](const EditorVariable& v) { return v.note != nullptr; }) == 40);
+
+// Whether the space-separated `list` holds `name`, and how many names it holds.
+constexpr bool ListsName(std::string_view list, std::string_view name) {
+    while (!list.empty()) {
+        const std::size_t end = list.find(' ');
+        if (list.substr(0, end) == name) return true;
+        if (end == std::string_view::npos) break;
+        list.remove_prefix(end + 1);
+    }
+    return false;
+}
+constexpr std::size_t CountNames(std::string_view list) {
+    if (list.empty()) return 0;
+    std::size_t count = 1;
+    for (char c : list) count += c == ' ' ? 1 : 0;
+    return count;
+}
+
+// A variable kept in the settings block names a place that holds it: a
+// string variable the string setting of its name, a boolean or integer
+// variable a cell of the run that lists its name.
+constexpr bool PlaceHoldsVariable(const EditorVariable& v) {
+    if (v.type == vt::kString) {
+        for (const StringSetting& s : detail::kStringSettingRows) {
+            if (s.offset == v.storage) return s.name == v.name;
+        }
+        return false;
+    }
+    return IsCellOffset(v.storage) && ListsName(detail::kCellPresets[CellNumber(v.storage)].variables, v.name);
+}
+
+// Every place of the layout is the storage of the variables it lists and of
+// no other: every string setting holds one variable, and the cells hold as
+// many variables as they list names.
+constexpr bool StorageMatchesLayout() {
+    std::size_t strings = 0;
+    std::size_t cells = 0;
+    for (const EditorVariable& row : kEditorVariables) {
+        if (!row.HasSetting()) continue;
+        if (!PlaceHoldsVariable(row)) return false;
+        ++(row.type == vt::kString ? strings : cells);
+    }
+    std::size_t listed = 0;
+    for (const detail::CellPreset& c : detail::kCellPresets) listed += CountNames(c.variables);
+    return strings == kStringSettingCount && cells == listed;
+}
+static_assert(StorageMatchesLayout());
+
+// Ranged cells hold integer variables; booleans have their own range.
+constexpr bool RangesOnIntegers() {
+    for (const detail::CellRangeRow& r : detail::kCellRanges) {
+        const std::string_view name = detail::kCellPresets[r.cell].variables;
+        if (r.ranged && (CountNames(name) != 1 || FindRow(name)->type != vt::kInteger)) return false;
+    }
+    return true;
+}
+static_assert(RangesOnIntegers());
+
+// StartupVideoMode follows the rules of the variables reached through
+// commands; its two cells list no variable, as only the config section
+// compiler knows them.
+static_assert(FindRow("StartupVideoMode")->access == kVarByCommand && FindRow("StartupVideoMode")->storage == 962);
+static_assert(detail::kCellPresets[kStartupVideoModeHighCell].variables.empty());
+static_assert(detail::kCellPresets[kStartupVideoModeLowCell].variables.empty());
 
 constexpr LetterIndex kLetterIndex = detail::BuildLetterIndex(kEditorVariables);
 
