@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/platform.h"
-#include "tables/config_area.h"
+#include "base/version.h"
 
 namespace quip {
 
@@ -22,7 +22,7 @@ constexpr std::array<char, kBannerTemplate.size()> MakeBanner() {
     std::array<char, kBannerTemplate.size()> text{};
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = kBannerTemplate[i];
     std::size_t at = kBannerTemplate.find('(') + 1;
-    unsigned value = tables::kInternalVersion;
+    unsigned value = kInternalVersion;
     for (std::size_t i = kVersionDigits; i-- > 0;) {
         text[at + i] = static_cast<char>('0' + value % 10);
         value /= 10;

@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/version.h"
+
 namespace quip::tables {
 
 inline constexpr std::size_t kConfigAreaSize = 3997;
@@ -55,7 +57,7 @@ static_assert(ca::kSettingsSize == 3668);
 static_assert(ca::kCells + 2 * ca::kCellCount == kConfigAreaSize);
 
 inline constexpr std::array<std::uint8_t, ca::kSignatureSize> kSignatureBytes = {0xFF, 0xFF, 'V', 'r', 'e', 'n', 'k'};
-inline constexpr std::uint16_t kInternalVersion = 0x3080;
+using quip::kInternalVersion;
 
 // Kind byte values.
 inline constexpr std::uint8_t kKindOrdinaryMacro = 0;    // header of an ordinary compiled macro file

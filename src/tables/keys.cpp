@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/ascii.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace quip {
 namespace {
@@ -236,22 +236,6 @@ bool IsCtrlLetter(KeyCode code) {
     return KeyFlags(code) == keyflag::kCtrl && IsLetter(static_cast<char>(KeyByte(code)));
 }
 
-// The message rows, in the order of KeyMessage.
-constexpr std::array<KeyMessageRow, 3> kKeyMessages = {{
-//   message                      code  text
-    {KeyMessage::kUnknownKey,     213,  "unknown key <%s>"},
-    {KeyMessage::kUnknownKeyWord, 213,  "unknown key '%s' in <%s>"},
-    {KeyMessage::kKeyNameNote,    5,    "Orvo name for key <%s> is <%s>"},
-}};
-
-constexpr bool MessagesInOrder() {
-    for (std::size_t i = 0; i < kKeyMessages.size(); ++i) {
-        if (static_cast<std::size_t>(kKeyMessages[i].message) != i) return false;
-    }
-    return true;
-}
-static_assert(MessagesInOrder(), "message rows must follow the order of KeyMessage");
-
 }  // namespace
 
 // key text = numeric key | [modifier] key word | modifier
@@ -325,15 +309,11 @@ KeyDisplay KeyDisplayText(KeyCode first, KeyCode second) {
     return display;
 }
 
-const KeyMessageRow& KeyMessageText(KeyMessage message) {
-    return kKeyMessages[static_cast<std::size_t>(message)];
-}
-
-std::optional<KeyMessage> KeyParseMessage(KeyParseStatus status) {
+std::optional<Msg> KeyParseMessage(KeyParseStatus status) {
     switch (status) {
         case KeyParseStatus::kUnknownKey:
-        case KeyParseStatus::kTooLong: return KeyMessage::kUnknownKey;
-        case KeyParseStatus::kUnknownKeyWord: return KeyMessage::kUnknownKeyWord;
+        case KeyParseStatus::kTooLong: return Msg::UnknownKey;
+        case KeyParseStatus::kUnknownKeyWord: return Msg::UnknownKeyIn;
         case KeyParseStatus::kKey:
         case KeyParseStatus::kNumericKey:
         case KeyParseStatus::kEmpty: break;

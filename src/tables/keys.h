@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/diagnostics.h"
+
 namespace quip {
 
 // Low byte: the key byte (a key number when the named bit is set, else a
@@ -184,24 +186,13 @@ struct KeyDisplay {
 KeyDisplay KeyDisplayText(KeyCode first, KeyCode second = kNoKey);
 
 // ---------------------------------------------------------------------------
-// Messages of key texts. The caller formats them: kUnknownKey with the whole
-// key text; kUnknownKeyWord with the key word and the whole key text;
-// kKeyNameNote, after a numeric key code that has a name, with the key text
-// as written and the name.
-
-enum class KeyMessage : std::uint8_t { kUnknownKey, kUnknownKeyWord, kKeyNameNote };
-
-struct KeyMessageRow {
-    KeyMessage message;
-    int code;
-    std::string_view text;
-};
-
-// The row of `message`.
-const KeyMessageRow& KeyMessageText(KeyMessage message);
+// Messages of key texts. The caller reports them: Msg::UnknownKey with the
+// whole key text; Msg::UnknownKeyIn with the key word and the whole key text;
+// Msg::OrvoKeyName, after a numeric key code that has a name, with the key
+// text as written and the name.
 
 // The message a failed parse is reported with; none for success and for the
 // empty text, which is not reported.
-std::optional<KeyMessage> KeyParseMessage(KeyParseStatus status);
+std::optional<Msg> KeyParseMessage(KeyParseStatus status);
 
 }  // namespace quip

@@ -131,7 +131,7 @@ TEST(ParseKeyText, RefusesTextsLongerThanTheWorkingBuffer) {
         const KeyParse result = ParseKeyText(text);
         EXPECT_EQ(result.status, S::kTooLong) << length;
         EXPECT_EQ(result.code, kNoKey);
-        EXPECT_EQ(KeyParseMessage(result.status), KeyMessage::kUnknownKey);
+        EXPECT_EQ(KeyParseMessage(result.status), quip::Msg::UnknownKey);
     }
 }
 
@@ -148,14 +148,14 @@ TEST(KeyMessages, CodesAndTextsOfEachFailure) {
     for (const auto& c : cases) {
         const auto message = KeyParseMessage(c.status);
         ASSERT_TRUE(message.has_value());
-        EXPECT_EQ(KeyMessageText(*message).code, c.code);
-        EXPECT_EQ(KeyMessageText(*message).text, c.text);
+        EXPECT_EQ(quip::InfoOf(*message).code, c.code);
+        EXPECT_EQ(quip::InfoOf(*message).text, c.text);
     }
     for (const KeyParseStatus quiet : {S::kKey, S::kNumericKey, S::kEmpty}) {
         EXPECT_FALSE(KeyParseMessage(quiet).has_value());
     }
-    EXPECT_EQ(KeyMessageText(KeyMessage::kKeyNameNote).code, 5);
-    EXPECT_EQ(KeyMessageText(KeyMessage::kKeyNameNote).text, "Orvo name for key <%s> is <%s>");
+    EXPECT_EQ(quip::InfoOf(quip::Msg::OrvoKeyName).code, 5);
+    EXPECT_EQ(quip::InfoOf(quip::Msg::OrvoKeyName).text, "Orvo name for key <%s> is <%s>");
 }
 
 struct NameCase {
