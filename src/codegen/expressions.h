@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "source/token_kind.h"
+#include "tables/token_kind.h"
 #include "symbols/symbols.h"
 
 namespace quip {

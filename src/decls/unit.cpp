@@ -192,7 +192,7 @@ void CompileForward() {
     case TokenKind::Integer:
     case TokenKind::String: ParseProcedureHeader(); break;
     case TokenKind::Public:
-        if (g_driver.options.bindTable) {
+        if (CompilerOptions().bindTable) {
             ReportHere(Msg::ProcMenuOrKeyDefExpected);
             break;
         }

@@ -3,7 +3,7 @@
 #include "base/console.h"
 #include "base/diagnostics.h"
 #include "driver/driver.h"
-#include "driver/file_search.h"
+#include "source/file_search.h"
 #include "output/naming.h"
 #include "platform/platform.h"
 #include "source/source.h"

@@ -10,13 +10,15 @@
 #include "driver/batch.h"
 #include "base/console.h"
 #include "base/diagnostics.h"
-#include "driver/file_search.h"
-#include "output/files.h"
+#include "source/file_search.h"
+#include "source/files.h"
 #include "output/macro_file.h"
 #include "output/naming.h"
 #include "platform/platform.h"
 #include "sideout/config_area.h"
 #include "sideout/debug_info.h"
+#include "decls/variables.h"
+#include "source/identifiers.h"
 #include "source/lexer.h"
 #include "source/preprocessor.h"
 #include "source/source.h"
@@ -84,7 +86,7 @@ bool IsSeveralFiles(std::span<char* const> argv) {
 // Runs the three-line menu; false when the program is to end without
 // compiling (an empty answer or the end of input).
 bool RunMenu() {
-    Options& o = g_driver.options;
+    Options& o = DriverOptions();
     while (true) {
         for (std::string_view line : kMenuLines) ConsolePrintLine(line);
         std::string answer = "?";
@@ -95,9 +97,9 @@ bool RunMenu() {
         case 'b':
             o.burnIn = true;
             if (!PromptName(o.sourceName, "Filename of interface file: ")) return false;
-            NameEditorFile();
+            NameEditorFile(o);
             PromptName(o.editorName, "Filename of The Pellmark Editor:  ");
-            NameEditorFile();
+            NameEditorFile(o);
             return true;
         case 'c': return PromptName(o.sourceName, "Name of source file to compile: ");
         default: break;
@@ -119,7 +121,6 @@ bool IsOptionArgument(std::string_view arg) {
     return true;
 }
 
-void SetName(std::string& buffer, std::string_view text) { buffer.assign(text.substr(0, kMaxNameLength)); }
 
 void InstallHooks() {
     g_diag.hooks.sourceName = &SourceName;
@@ -128,16 +129,25 @@ void InstallHooks() {
         return t.pos;
     };
     g_diag.hooks.finishRun = &FinishRun;
+    g_source.hooks.sourceOpened = &DebugRecordSourceFile;
+    g_source.hooks.sourceReturned = &DebugSourceReturned;
+    g_source.hooks.debugSourceIndex = &DebugCurrentSourceIndex;
+    g_identifiers.hooks.namedSymbolValue = &NamedConstantSymbolValue;
+    g_preprocessor.hooks.constantExpression = &ConstantExpression;
+    g_preprocessor.hooks.symbolExists = [](std::string_view name) { return LookupSymbol(name) != nullptr; };
+    g_preprocessor.hooks.defineConstant = [] { DeclareConstants(true); };
 }
 
 void ResetCompilerState() {
     g_driver.Reset();
+    ResetOptions();
     g_console.Reset();
     g_diag.Reset();
     g_files.Reset();
     g_find.Reset();
     g_source.Reset();
     g_lexer.Reset();
+    g_identifiers.Reset();
     g_preprocessor.Reset();
     g_symbols.Reset();
     g_usage.Reset();
@@ -155,7 +165,7 @@ void ResetCompilerState() {
 void StartUp() {
     InitializeSymbols();
     g_console.isConsole = platform::StdoutIsConsole();
-    if (!g_console.isConsole) g_driver.options.noPrompt = true;
+    if (!g_console.isConsole) DriverOptions().noPrompt = true;
 }
 
 void PrintUsage() {
@@ -189,7 +199,7 @@ void DefineCommandLineSymbol(std::string_view text) {
 }
 
 CommandLineResult ParseCommandLine(std::span<char* const> argv) {
-    Options& o = g_driver.options;
+    Options& o = DriverOptions();
     std::size_t i = 1;
     for (; i < argv.size() && IsOptionArgument(argv[i]); ++i) {
         std::string_view arg = argv[i];
@@ -250,24 +260,24 @@ CommandLineResult ParseCommandLine(std::span<char* const> argv) {
 }
 
 void CompileOneFile() {
-    Options& o = g_driver.options;
+    Options& o = DriverOptions();
     g_source.internalForced = o.internal;
     g_debug.enabled = o.debugInfo;
     if (o.burnIn) UiMacroSymbol()->value = 1;
     AllocateCodeBuffer();
-    NameSourceFile();
+    NameSourceFile(o);
     OpenSource(SourcePos{}, o.sourceName);
     g_driver.mainSourceOpened = true;
     ConsoleNewLine();
     PrintFileHeader(0);
-    NameOutputFiles();
-    OpenMapFile();
+    NameOutputFiles(o);
+    OpenMapFile(o);
     CompileUnit();
     g_unit.context = Context::TopLevel;
     BuildPublicTable();
     CloseScope(true);
     FinishFixups(true);
-    if (g_files.mapSlot != kNoFile) SetDeleteOnClose(g_files.mapSlot, false);
+    if (RoleSlot(FileRole::Map) != kNoFile) SetDeleteOnClose(RoleSlot(FileRole::Map), false);
     if (!o.bindTable && g_diag.errorCount == 0) FinishCompilation();
     FinishRun();
 }
@@ -276,8 +286,8 @@ void FinishRun() {
     if (g_driver.finishing) return;
     g_driver.finishing = true;
     CloseAllFiles();
-    const Options& o = g_driver.options;
-    if (!g_driver.outputOpened && g_driver.mainSourceOpened && !o.burnIn && g_diag.exitLevel == 2 &&
+    const Options& o = DriverOptions();
+    if (!OutputCreated() && g_driver.mainSourceOpened && !o.burnIn && g_diag.exitLevel == 2 &&
         !o.outputName.empty()) {
         // No compiled file of an earlier run survives a failed compilation.
         if (platform::OsRemove(o.outputName) == platform::DeleteResult::Failed) {
@@ -298,11 +308,11 @@ void RunCompiler(int argc, char** argv) {
     StartUp();
     std::span<char* const> args(argv, static_cast<std::size_t>(argc));
     CommandLineResult result = ParseCommandLine(args);
-    g_console.quiet = g_driver.options.quiet;
+    g_console.quiet = DriverOptions().quiet;
     switch (result) {
     case CommandLineResult::Menu:
         if (!RunMenu()) FinishRun();
-        if (g_driver.options.showSyntax) {
+        if (DriverOptions().showSyntax) {
             PrintUsage();
             FinishRun();
         }

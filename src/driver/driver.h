@@ -7,37 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/options.h"
+
 namespace quip {
-
-// File names hold at most this many characters; longer ones are cut.
-inline constexpr std::size_t kMaxNameLength = 254;
-
-struct Options {
-    bool burnIn = false;         // -b (also set by -s)
-    bool separateFiles = false;  // -s
-    bool mapFile = false;        // -m
-    bool debugInfo = false;      // -v
-    bool noPrompt = false;       // -!
-    bool showSyntax = false;     // -?
-    bool quiet = false;          // -q
-    bool internal = false;       // -i
-    bool bindTable = false;      // -a
-    bool configAsMacro = false;  // -c
-    bool kindFE = false;         // -~
-    std::string sourceName;
-    std::string outputName;
-    std::string headerName;
-    std::string mapName;
-    std::string editorName;
-};
 
 struct DriverState {
     using ExitHook = void (*)(int exitCode);
 
-    Options options;
     bool finishing = false;         // the run end has begun
     bool mainSourceOpened = false;
-    bool outputOpened = false;      // the compiled output file was created
     ExitHook exitHook = nullptr;    // replaces ending the process (tests); must not return
 
     void Reset();
@@ -83,7 +61,6 @@ void CompileOneFile();
 // A second call, made while the run is ending, returns at once.
 void FinishRun();
 
-// Copies `text` into a name buffer, cut to kMaxNameLength characters.
-void SetName(std::string& buffer, std::string_view text);
+
 
 }  // namespace quip

@@ -5,8 +5,8 @@
 
 #include "codegen/code_buffer.h"
 #include "base/diagnostics.h"
-#include "driver/driver.h"
-#include "output/files.h"
+#include "base/options.h"
+#include "source/files.h"
 #include "output/naming.h"
 #include "sideout/config_area.h"
 #include "symbols/symbols.h"
@@ -36,17 +36,19 @@ constexpr std::uint16_t kEmptyKeyTableArea = 10;
 // The key tables written so far (none yet: only an empty main table).
 std::uint16_t KeyTableAreaSize() { return kEmptyKeyTableArea; }
 
-void WriteBlock(std::span<const std::uint8_t> bytes) { FileWrite(bytes, g_files.outputSlot); }
+void WriteBlock(std::span<const std::uint8_t> bytes) { FileWrite(bytes, RoleSlot(FileRole::Output)); }
 
 }  // namespace
 
-void ComputeSectionTable(bool pad) {
+// With `alignCode` (an interface written into the editor), the code starts
+// on a 16-byte boundary.
+void ComputeSectionTable(bool alignCode) {
     auto& s = g_macro.sections;
     std::uint16_t keys = KeyTableAreaSize();
     s[0] = Section{static_cast<std::uint16_t>(keys == kEmptyKeyTableArea ? 0 : keys), 0};
     s[1] = Section{static_cast<std::uint16_t>(g_usage.publicTable.size()), static_cast<std::uint16_t>(s[0].offset + s[0].size)};
     auto codeOffset = static_cast<std::uint16_t>(s[1].offset + s[1].size);
-    if (pad && g_driver.options.burnIn) codeOffset = static_cast<std::uint16_t>((codeOffset + kAlignment - 1) / kAlignment * kAlignment);
+    if (alignCode) codeOffset = static_cast<std::uint16_t>((codeOffset + kAlignment - 1) / kAlignment * kAlignment);
     s[2] = Section{static_cast<std::uint16_t>(g_code.pc & 0xFFFF), codeOffset};
     s[3] = Section{};
     for (std::size_t i = 0; i < kSectionCount; ++i) {
@@ -75,26 +77,25 @@ void FinishCompilation() {
     if (!g_config.interfaceCompilation) {
         std::copy_n(g_config.bytes.begin(), kHeaderCopiedBytes, g_macro.header.begin());
     }
-    bool burnIn = g_driver.options.burnIn;
-    g_driver.options.burnIn = false;
     ComputeSectionTable(false);
     FillEntryPoints();
-    g_driver.options.burnIn = burnIn;
-    if (burnIn) {
+    const Options& o = CompilerOptions();
+    if (o.burnIn) {
         // Installing an interface into the editor is not available in this build.
-        ReportNoPosition(Msg::BurnInError, {g_driver.options.editorName});
+        ReportNoPosition(Msg::BurnInError, {o.editorName});
         return;
     }
     WriteMacroFile();
 }
 
 void WriteMacroFile() {
-    if (g_files.openCount > 0) {
+    if (OpenFileCount() > 0) {
         Fatal(Msg::TooManyFiles);
         return;
     }
-    OpenOutputFile();
-    if (g_files.outputSlot == kNoFile) return;
+    OpenOutputFile(DriverOptions());
+    int slot = RoleSlot(FileRole::Output);
+    if (slot == kNoFile) return;
     if (g_config.interfaceCompilation) {
         g_config.bytes[ca::kKind] = 1;
         WriteBlock(g_config.bytes);
@@ -106,7 +107,7 @@ void WriteMacroFile() {
     }
     if (!g_config.interfaceCompilation) WriteBlock(g_usage.publicTable);
     WriteBlock(std::span<const std::uint8_t>(g_code.bytes.get(), static_cast<std::size_t>(g_code.pc)));
-    SetDeleteOnClose(g_files.outputSlot, false);
+    SetDeleteOnClose(slot, false);
 }
 
 }  // namespace quip

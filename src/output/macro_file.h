@@ -25,7 +25,7 @@ struct MacroFileState {
 extern MacroFileState g_macro;
 
 void FinishCompilation();
-void ComputeSectionTable(bool pad);
+void ComputeSectionTable(bool alignCode);
 void FillEntryPoints();
 void WriteMacroFile();
 

@@ -5,37 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "base/options.h"
+#include "source/file_names.h"
+
 namespace quip {
 
-// A file name split into drive ("X:" on Windows, empty elsewhere), directory
-// (with its final separator), name and extension (from the last ".").
-struct PathParts {
-    std::string drive;
-    std::string directory;
-    std::string name;
-    std::string extension;
-};
+// Each completes the names in the options record the driver hands over.
+void NameSourceFile(Options& options);
+void NameOutputFiles(Options& options);
+void NameMapFile(Options& options);
+void NameEditorFile(Options& options);
 
-PathParts SplitPath(std::string_view path);
-std::string JoinPath(const PathParts& parts);
-
-// Completes `target` in place: a full path, `extension` added when missing
-// (or always, with forceExtension), a directory completed with the base
-// name, and the spelling of an existing file as stored on disk.
-void MakeFileName(bool forceExtension, std::string_view extension, std::string_view baseName,
-                  std::string& target);
-
-// Drive and directory of `path`, with a separator at the end when not empty.
-std::string DirectoryOf(std::string_view path);
-
-void StripQuotes(std::string& name);
-
-void NameSourceFile();
-void NameOutputFiles();
-void NameMapFile();
-void NameEditorFile();
-
-void OpenOutputFile();
-void OpenMapFile();
+// Creates the compiled output or the map file, marked to be deleted when
+// closed until the writer has finished it.
+void OpenOutputFile(Options& options);
+void OpenMapFile(Options& options);
 
 }  // namespace quip

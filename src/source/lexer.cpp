@@ -3,10 +3,9 @@
 #include <array>
 
 #include "base/diagnostics.h"
-#include "sideout/debug_info.h"
-#include "source/source.h"
-#include "symbols/symbols.h"
 #include "base/number_text.h"
+#include "source/identifiers.h"
+#include "source/source.h"
 
 namespace quip {
 
@@ -342,7 +341,7 @@ TokenKind GetNextToken() {
         while (ClassOf(Current()) == CharClass::Blank) ReadChar();
         if (ConsumeLineEnd()) continue;
         t.pos = ReadingPosition();
-        t.sourceIndex = DebugCurrentSourceIndex();
+        t.sourceIndex = g_source.hooks.debugSourceIndex != nullptr ? g_source.hooks.debugSourceIndex() : 0;
         if (kScanners[static_cast<std::size_t>(ClassOf(Current()))]()) break;
     }
     g_source.current.lineStart = false;
@@ -439,13 +438,6 @@ void ExpectPunctuation(TokenKind kind) {
     ExpectedError(std::string_view(text, sizeof text));
 }
 
-Symbol* ExpectTypeName(std::string_view what, SymbolKind kind) {
-    Symbol* symbol = LookupSymbol(g_lexer.token.text);
-    if (symbol == nullptr || symbol->kind != kind) {
-        ReportHere(Msg::TypeExpected, {what});
-    }
-    return symbol;
-}
 
 // ---------------------------------------------------------------------------
 // Messages about the current token

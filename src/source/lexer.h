@@ -9,8 +9,6 @@
 
 namespace quip {
 
-struct Symbol;
-enum class SymbolKind : std::uint8_t;
 
 struct LexerState {
     Token token;                 // the current token
@@ -65,9 +63,6 @@ inline void ExpectOpenBracket() { ExpectPunctuation(TokenKind::OpenBracket); }
 inline void ExpectCloseBracket() { ExpectPunctuation(TokenKind::CloseBracket); }
 inline void ExpectComma() { ExpectPunctuation(TokenKind::Comma); }
 inline void ExpectEquals() { ExpectPunctuation(TokenKind::Equals); }
-// Looks the current identifier up; reports "'%s' type expected" unless it is
-// a symbol of `kind`. Does not advance.
-Symbol* ExpectTypeName(std::string_view what, SymbolKind kind);
 
 // Messages about the current token.
 void SyntaxError();        // "syntax error", or the invalid-character or end-of-file message

@@ -2,22 +2,28 @@
 
 #include <array>
 
-#include "codegen/expressions.h"
-#include "decls/variables.h"
+#include "base/ascii.h"
 #include "base/diagnostics.h"
-#include "driver/file_search.h"
-#include "output/naming.h"
+#include "source/file_names.h"
+#include "source/file_search.h"
+#include "source/identifiers.h"
 #include "source/lexer.h"
 #include "source/source.h"
-#include "symbols/symbols.h"
 
 namespace quip {
 
 PreprocessorState g_preprocessor;
 
-void PreprocessorState::Reset() { *this = PreprocessorState{}; }
+// The hooks stay installed: they belong to the program, not to one run.
+void PreprocessorState::Reset() {
+    DirectiveHooks installed = hooks;
+    *this = PreprocessorState{};
+    hooks = installed;
+}
 
 namespace {
+
+std::int32_t ConstantExpression() { return g_preprocessor.hooks.constantExpression(); }
 
 enum class Directive {
     Include, Define, IfDef, IfNDef, IfExist, IfNExist, If, Else, EndIf, Error, Warning, Warn, Message, Unknown
@@ -175,12 +181,12 @@ void HandleDirective() {
     case Directive::Include: Include(); return;
     case Directive::Define:
         GetNextToken();
-        DeclareConstants(true);
+        g_preprocessor.hooks.defineConstant();
         return;
     case Directive::IfDef:
     case Directive::IfNDef: {
         GetNextToken();
-        bool found = LookupSymbol(g_lexer.token.text) != nullptr;
+        bool found = g_preprocessor.hooks.symbolExists(g_lexer.token.text);
         LexerModeGuard guard;
         g_lexer.strict = false;
         Conditional(found == (d == Directive::IfDef), hash.pos);

@@ -3,14 +3,27 @@
 // statement or a similar item may begin.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/source_pos.h"
 
 namespace quip {
 
+// What directives need from the layers above the reader, installed by the
+// driver: a constant expression (#if, #warning), whether a symbol exists
+// (#ifdef), and the declaration of one constant whose name is the current
+// token (#define).
+struct DirectiveHooks {
+    std::int32_t (*constantExpression)() = nullptr;
+    bool (*symbolExists)(std::string_view name) = nullptr;
+    void (*defineConstant)() = nullptr;
+};
+
 struct PreprocessorState {
     int conditionalDepth = 0;  // conditional blocks open, from #if.. to #endif
+    DirectiveHooks hooks;
 
     void Reset();
 };

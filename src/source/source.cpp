@@ -1,17 +1,21 @@
 #include "source/source.h"
 
-#include "base/diagnostics.h"
-#include "driver/file_search.h"
-#include "output/naming.h"
-#include "sideout/debug_info.h"
 #include "base/ascii.h"
+#include "base/diagnostics.h"
+#include "source/file_names.h"
+#include "source/file_search.h"
 #include "source/lexer.h"
 
 namespace quip {
 
 SourceState g_source;
 
-void SourceState::Reset() { *this = SourceState{}; }
+// The hooks stay installed: they belong to the program, not to one run.
+void SourceState::Reset() {
+    SourceHooks installed = hooks;
+    *this = SourceState{};
+    hooks = installed;
+}
 
 bool IsInternalName(std::string_view name) { return EqualsIgnoringCase(SplitPath(name).extension, ".si"); }
 
@@ -33,7 +37,7 @@ int OpenSource(SourcePos at, std::string_view name) {
         date = FoundFileDosDate();
         time = FoundFileDosTime();
     }
-    DebugRecordSourceFile(completed, date, time);
+    if (g_source.hooks.sourceOpened != nullptr) g_source.hooks.sourceOpened(completed, date, time);
 
     g_source.names.emplace_back(name);
     SourceLevel fresh;
@@ -54,20 +58,19 @@ int OpenSource(SourcePos at, std::string_view name) {
 }
 
 void CloseSource() {
-    if (g_files.openCount <= 0 || g_source.current.slot == kNoFile) {
+    if (OpenFileCount() <= 0 || g_source.current.slot == kNoFile) {
         Fatal(Msg::IncludeError);
         return;
     }
     SourceLevel& current = g_source.current;
-    FileClose(current.slot);
+    FileCloseTop();
     current.buffer.reset();
     current.slot = kNoFile;
-    --g_files.openCount;
-    if (g_files.openCount > 0) {
-        current = std::move(g_source.saved[static_cast<std::size_t>(g_files.openCount)]);
+    if (OpenFileCount() > 0) {
+        current = std::move(g_source.saved[static_cast<std::size_t>(OpenFileCount())]);
         if (!g_source.internalForced) g_source.internalMode = current.savedInternal;
     }
-    DebugSourceReturned();
+    if (g_source.hooks.sourceReturned != nullptr) g_source.hooks.sourceReturned();
 }
 
 void RefillAndReadChar() {
@@ -75,8 +78,7 @@ void RefillAndReadChar() {
     bool end = s.endReached || s.slot == kNoFile;
     if (!end) {
         // A failed read counts as the end of the file.
-        std::int64_t n = platform::OsRead(g_files.records[static_cast<std::size_t>(s.slot)].handle,
-                                          s.buffer.get(), kSourceRefillSize);
+        std::int64_t n = FileReadQuietly(std::span(s.buffer.get(), kSourceRefillSize), s.slot);
         if (n < static_cast<std::int64_t>(kSourceRefillSize)) s.endReached = true;
         if (n <= 0) {
             end = true;

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "output/files.h"
+#include "base/source_pos.h"
+#include "source/files.h"
 
 namespace quip {
 
@@ -33,12 +34,22 @@ struct SourceLevel {
     int slot = kNoFile;
 };
 
+// What the debugger information learns from the reader, installed by the
+// driver: every source file opened (with its time stamp), every return to
+// an including file, and the number it gives the file being read.
+struct SourceHooks {
+    void (*sourceOpened)(std::string_view name, std::uint16_t date, std::uint16_t time) = nullptr;
+    void (*sourceReturned)() = nullptr;
+    int (*debugSourceIndex)() = nullptr;
+};
+
 struct SourceState {
     SourceLevel current;
     std::array<SourceLevel, kFileSlots> saved;  // suspended levels, by file slot
     std::vector<std::string> names;             // name of each opened source, by number
     bool internalMode = true;                   // on at program start
     bool internalForced = false;                // -i: never recomputed
+    SourceHooks hooks;
 
     void Reset();
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/source_pos.h"
-#include "source/token_kind.h"
+#include "tables/token_kind.h"
 
 namespace quip {
 

@@ -3,27 +3,21 @@
 #include <algorithm>
 
 #include "base/diagnostics.h"
+#include "source/identifiers.h"
 #include "source/lexer.h"
 #include "source/source.h"
-#include "symbols/hash.h"
-#include "tables/keywords.h"
-#include "tables/named_constants.h"
 
 namespace quip {
 
 namespace {
 
-// The keyword table is rebuilt with the symbol tables, so every
-// compilation in one process starts from the same state.
-struct KeywordState {
-    HashTable table{HashFlags::FoldCase};
+// The predefined symbols others ask for, found again with the tables.
+struct PredefinedState {
     std::array<Symbol*, kEntryPoints> entries{};
     Symbol* uiMacro = nullptr;
 };
 
-KeywordState g_keywords;
-
-constexpr std::string_view kDefinedKeyword = "defined";
+PredefinedState g_predefined;
 
 struct PredefinedConstant {
     std::string_view name;
@@ -77,7 +71,7 @@ SymbolsState g_symbols;
 
 void SymbolsState::Reset() {
     *this = SymbolsState{};
-    g_keywords = KeywordState{};
+    g_predefined = PredefinedState{};
 }
 
 Symbol* SymbolTable::Find(std::string_view name) const {
@@ -159,6 +153,21 @@ Symbol* LookupWithMembers(bool allowMembers) {
     return member;
 }
 
+Symbol* ExpectTypeName(std::string_view what, SymbolKind kind) {
+    Symbol* symbol = LookupSymbol(g_lexer.token.text);
+    if (symbol == nullptr || symbol->kind != kind) ReportHere(Msg::TypeExpected, {what});
+    return symbol;
+}
+
+bool NamedConstantSymbolValue(std::string_view name, std::int32_t& value) {
+    Symbol* s = g_symbols.local.Find(name);
+    if (s == nullptr) s = g_symbols.global.Find(name);
+    if (s == nullptr || s->kind != SymbolKind::Data || !s->Has(sf::kConstant)) return false;
+    s->flags |= sf::kUsed;
+    value = s->value;
+    return true;
+}
+
 Symbol* LookupLabel(std::string_view name) {
     Symbol* s = g_symbols.local.Find(name);
     if (s != nullptr && s->kind != SymbolKind::Label) ReportHere(Msg::TypeMismatch);
@@ -171,65 +180,6 @@ const tables::CommandEntry* FindCommand(std::string_view name) {
 
 const tables::EditorVariable* FindEditorVariable(std::string_view name) {
     return SearchBuiltin(tables::EditorVariableTable(), tables::EditorVariableLetterIndex(), name);
-}
-
-// ---------------------------------------------------------------------------
-// Identifier classification
-
-namespace {
-
-// A _NAME_ constant: its underscores are dropped and the rest names a row of
-// the named-constant table.
-bool FindNamedConstant(std::string_view text, std::int32_t& value) {
-    char name[kMaxTokenText];
-    std::size_t length = 0;
-    for (char c : text) {
-        if (c != '_' && length < sizeof name) name[length++] = c;
-    }
-    std::string_view key(name, length);
-    for (const tables::NamedConstant& row : tables::NamedConstantTable()) {
-        if (row.name.size() == length && EqualsIgnoringCase(row.name, key)) {
-            value = static_cast<std::int32_t>(row.value);
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-void ClassifyIdentifier(Token& token) {
-    const std::string& text = token.text;
-    if (!text.empty() && text.front() == '_' && text.back() == '_') {
-        token.kind = TokenKind::Number;
-        token.length = 0;
-        token.value = 0;
-        if (FindNamedConstant(text, token.value)) return;
-        // Constants the program or the driver declared with underscores (the
-        // predefined _UI_MACRO_, or a -d symbol) read as their value.
-        Symbol* s = g_symbols.local.Find(text);
-        if (s == nullptr) s = g_symbols.global.Find(text);
-        if (s != nullptr && s->kind == SymbolKind::Data && s->Has(sf::kConstant)) {
-            s->flags |= sf::kUsed;
-            token.value = s->value;
-            return;
-        }
-        if (g_lexer.strict) ReportHere(Msg::UnknownKeyword, {g_lexer.token.text});
-        return;
-    }
-    std::int32_t kind = g_keywords.table.GetInt(text);
-    token.kind = kind != 0 ? static_cast<TokenKind>(kind) : TokenKind::Identifier;
-}
-
-bool IsKeywordText(std::string_view text) { return g_keywords.table.GetInt(text) != 0; }
-
-void SetDefinedKeyword(bool on) {
-    HashDatum key = HashDatum::Owned(kDefinedKeyword);
-    if (on) {
-        g_keywords.table.Put(key, HashDatum::Integer(static_cast<std::int32_t>(TokenKind::Defined)));
-    } else {
-        g_keywords.table.Remove(key);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -261,7 +211,7 @@ void InitializeSymbols() {
         const PredefinedConstant& c = kPredefinedConstants[i];
         Symbol* s = DeclarePredefined(c.name, c.type, c.value);
         s->declared = SourcePos{};
-        if (i == kUiMacroRow) g_keywords.uiMacro = s;
+        if (i == kUiMacroRow) g_predefined.uiMacro = s;
     }
     for (std::size_t i = 0; i < kEntryPoints; ++i) {
         const EntryPoint& e = kEntryPointTable[i];
@@ -270,20 +220,18 @@ void InitializeSymbols() {
         s->type = e.type;
         s->flags = sf::kConstant;
         s->address = -1;
-        g_keywords.entries[i] = s;
+        g_predefined.entries[i] = s;
     }
-    for (const tables::Keyword& k : tables::KeywordList()) {
-        g_keywords.table.Put(HashDatum::Owned(k.name), HashDatum::Integer(static_cast<std::int32_t>(k.kind)));
-    }
+    InitializeKeywords();
 }
 
 void DeclareCommandLineConstant(std::string_view name, std::int32_t value) {
     DeclarePredefined(name, vt::kInteger, value);
 }
 
-Symbol* UiMacroSymbol() { return g_keywords.uiMacro; }
+Symbol* UiMacroSymbol() { return g_predefined.uiMacro; }
 
-Symbol* EntryPointSymbol(std::size_t index) { return g_keywords.entries[index]; }
+Symbol* EntryPointSymbol(std::size_t index) { return g_predefined.entries[index]; }
 
 // Creates the member table of a register record. Used by the register
 // declaration; kept here beside the member names.

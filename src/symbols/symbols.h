@@ -135,12 +135,13 @@ Symbol* LookupLabel(std::string_view name);
 const tables::CommandEntry* FindCommand(std::string_view name);
 const tables::EditorVariable* FindEditorVariable(std::string_view name);
 
-// Classifies an identifier token: a named constant _NAME_ becomes a number,
-// a keyword gets its kind, anything else stays an identifier.
-void ClassifyIdentifier(Token& token);
-bool IsKeywordText(std::string_view text);
-// `defined` is a keyword only while a #if condition is read.
-void SetDefinedKeyword(bool on);
+// Looks the current identifier up; reports "'%s' type expected" unless it is
+// a symbol of `kind`. Does not advance.
+Symbol* ExpectTypeName(std::string_view what, SymbolKind kind);
+
+// The value of a constant symbol named `name` (marked used), for a _NAME_
+// that is no named constant.
+bool NamedConstantSymbolValue(std::string_view name, std::int32_t& value);
 
 // Gives a register record its ten integer members.
 void DeclareRegisterMembers(Symbol& record);

@@ -75,7 +75,7 @@ void AddPublic(PublicKind kind, int offset, std::string_view name) {
 }
 
 void BuildPublicTable() {
-    if (g_driver.options.bindTable) return;
+    if (CompilerOptions().bindTable) return;
     Symbol* main = EntryPointSymbol(0);
     if (g_unit.compiledAny || g_code.lastOpcode != kNoLastOpcode) {
         AddPublic(PublicKind::MainEntry, main->Has(sf::kDefined) ? main->address : kNoMainOffset, kMainEntryName);

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "source/token_kind.h"
+#include "tables/token_kind.h"
 
 namespace quip::tables {
 

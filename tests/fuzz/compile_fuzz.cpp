@@ -9,7 +9,7 @@
 
 #include "base/console.h"
 #include "driver/driver.h"
-#include "output/files.h"
+#include "source/files.h"
 #include "platform/platform.h"
 
 namespace {

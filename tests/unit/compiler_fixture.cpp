@@ -6,7 +6,7 @@
 #include "codegen/code_buffer.h"
 #include "base/console.h"
 #include "driver/driver.h"
-#include "output/files.h"
+#include "source/files.h"
 #include "platform/platform.h"
 #include "source/lexer.h"
 #include "source/source.h"

@@ -53,7 +53,7 @@ protected:
 
     bool Exists(std::string_view name) const { return fs::exists(fs::path(Dir()) / std::string(name)); }
 
-    const quip::Options& Opt() const { return g_driver.options; }
+    const quip::Options& Opt() const { return quip::DriverOptions(); }
 
 
 private:

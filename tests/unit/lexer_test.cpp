@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "source/identifiers.h"
 #include "source/lexer.h"
 #include "source/source.h"
 #include "symbols/symbols.h"

@@ -63,23 +63,23 @@ TEST_F(NamingTest, ExistingFileGivesItsStoredSpelling) {
 }
 
 TEST_F(NamingTest, EditorSearchTriesTheCandidatesInOrder) {
-    quip::g_driver.options.editorName.clear();
-    quip::NameEditorFile();
-    EXPECT_EQ(quip::g_driver.options.editorName, In("q.exe"));  // nothing exists: the last candidate
+    quip::DriverOptions().editorName.clear();
+    quip::NameEditorFile(quip::DriverOptions());
+    EXPECT_EQ(quip::DriverOptions().editorName, In("q.exe"));  // nothing exists: the last candidate
 
     WriteFile("e.exe", "");
-    quip::g_driver.options.editorName.clear();
-    quip::NameEditorFile();
-    EXPECT_EQ(quip::g_driver.options.editorName, In("e.exe"));
+    quip::DriverOptions().editorName.clear();
+    quip::NameEditorFile(quip::DriverOptions());
+    EXPECT_EQ(quip::DriverOptions().editorName, In("e.exe"));
 
     WriteFile("kon32.exe", "");
-    quip::g_driver.options.editorName.clear();
-    quip::NameEditorFile();
-    EXPECT_EQ(quip::g_driver.options.editorName, In("kon32.exe"));
+    quip::DriverOptions().editorName.clear();
+    quip::NameEditorFile(quip::DriverOptions());
+    EXPECT_EQ(quip::DriverOptions().editorName, In("kon32.exe"));
 
-    quip::g_driver.options.editorName = "my";  // a given name is only completed
-    quip::NameEditorFile();
-    EXPECT_EQ(quip::g_driver.options.editorName, In("my.exe"));
+    quip::DriverOptions().editorName = "my";  // a given name is only completed
+    quip::NameEditorFile(quip::DriverOptions());
+    EXPECT_EQ(quip::DriverOptions().editorName, In("my.exe"));
 }
 
 }  // namespace

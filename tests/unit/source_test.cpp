@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/diagnostics.h"
-#include "output/files.h"
+#include "source/files.h"
 #include "source/lexer.h"
 #include "source/source.h"
 

@@ -1,4 +1,4 @@
-#include "symbols/hash.h"
+#include "base/hash.h"
 
 #include <algorithm>
 #include <array>

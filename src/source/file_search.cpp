@@ -1,4 +1,4 @@
-#include "driver/file_search.h"
+#include "source/file_search.h"
 
 namespace quip {
 

@@ -1,4 +1,4 @@
-#include "output/files.h"
+#include "source/files.h"
 
 #include "base/diagnostics.h"
 
@@ -27,19 +27,49 @@ void ReportFileError(Msg id, int slot) { ReportNoPosition(id, {g_files.records[s
 
 }  // namespace
 
+int OpenFileCount() { return g_files.openCount; }
+
+int RoleSlot(FileRole role) { return g_files.roleSlots[static_cast<std::size_t>(role)]; }
+
+void SetRoleSlot(FileRole role, int slot) {
+    g_files.roleSlots[static_cast<std::size_t>(role)] = slot;
+    if (role == FileRole::Output && slot != kNoFile) g_files.outputCreated = true;
+}
+
+bool OutputCreated() { return g_files.outputCreated; }
+
+namespace {
+
+// Opens `name` into `slot`; false when the system refused.
+bool OpenInSlot(int slot, FileMode mode, std::string_view name) {
+    FileRecord& record = g_files.records[static_cast<std::size_t>(slot)];
+    record = FileRecord{};
+    record.handle = platform::OsOpen(name, ToOpenMode(mode));
+    if (record.handle == platform::kInvalidFile) return false;
+    record.name = name;
+    record.inUse = true;
+    return true;
+}
+
+}  // namespace
+
 int FileOpen(FileMode mode, std::string_view name) {
     if (g_files.openCount >= kStackTop) {
         ReportNoPosition(Msg::TooManyFilesOpen);
         return kNoFile;
     }
     int slot = ++g_files.openCount;
-    FileRecord& record = g_files.records[static_cast<std::size_t>(slot)];
-    record = FileRecord{};
-    record.handle = platform::OsOpen(name, ToOpenMode(mode));
-    if (record.handle == platform::kInvalidFile) return kNoFile;
-    record.name = name;
-    record.inUse = true;
-    return slot;
+    return OpenInSlot(slot, mode, name) ? slot : kNoFile;
+}
+
+int FileCreateInSlot(int slot, FileMode mode, std::string_view name) {
+    if (!IsValidSlot(slot) || g_files.records[static_cast<std::size_t>(slot)].inUse) {
+        Fatal(Msg::InvalidFileHandle);
+        return kNoFile;
+    }
+    if (OpenInSlot(slot, mode, name)) return slot;
+    ReportNoPosition(Msg::ErrorCreatingFile, {name});
+    return kNoFile;
 }
 
 int FileOpenOrFail(FileMode mode, std::string_view name) {
@@ -83,6 +113,20 @@ bool FileClose(int slot) {
         record.deleteOnClose = false;
     }
     return ok;
+}
+
+void FileCloseTop() {
+    if (g_files.openCount <= 0) {
+        Fatal(Msg::InvalidFileHandle);
+        return;
+    }
+    FileClose(g_files.openCount);
+    --g_files.openCount;
+}
+
+std::int64_t FileReadQuietly(std::span<std::uint8_t> buffer, int slot) {
+    if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) return -1;
+    return platform::OsRead(g_files.records[static_cast<std::size_t>(slot)].handle, buffer.data(), buffer.size());
 }
 
 std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot) {
