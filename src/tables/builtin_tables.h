@@ -30,6 +30,41 @@ enum class CallKind : std::uint8_t {
 inline constexpr std::uint8_t kCallKindMask = 0x1F;
 inline constexpr std::uint8_t kRepeatable = 0x40;
 
+// Command opcodes that the compiler emits by number, and the bounds of the
+// opcode space. Opcodes 0..109 are one byte; 110..255 are the interpreter's
+// own instructions; 256..1402 are emitted as two bytes.
+namespace cmd {
+inline constexpr std::int16_t kNoCode = -1;      // emits nothing (Addr, Set, Query, Toggle)
+inline constexpr std::int16_t kUnsupported = 0;  // rows with a note: never emitted
+inline constexpr std::int16_t kFormat = 0;       // the formatted string stays in the accumulator
+inline constexpr std::int16_t kLastOneByte = 109;
+inline constexpr std::int16_t kFirstTwoByte = 256;
+inline constexpr std::int16_t kLastTwoByte = 1402;
+// A string result of a command from here on comes back in the accumulator
+// and is copied into the caller's temporary; lower commands write it there.
+inline constexpr std::int16_t kFirstResultInAccumulator = 1024;
+
+inline constexpr std::int16_t kWrite = 274;
+inline constexpr std::int16_t kWriteLine = 275;
+inline constexpr std::int16_t kQueryInt = 768;
+inline constexpr std::int16_t kQueryStr = 769;
+inline constexpr std::int16_t kSetInt = 770;
+inline constexpr std::int16_t kSetStr = 771;
+inline constexpr std::int16_t kToggleInt = 772;
+inline constexpr std::int16_t kStr = 780;
+inline constexpr std::int16_t kKeyName = 833;
+inline constexpr std::int16_t kChrSet = 854;
+
+// The formatting steps of a formatted argument list. They have no names in
+// the command table and no row may use their numbers.
+inline constexpr std::int16_t kFormatWidth = 787;   // pad or cut a string item to a width
+inline constexpr std::int16_t kFormatNumber = 788;  // a number item to text of a width
+inline constexpr std::int16_t kFormatBase = 799;    // the radix of the next number item
+inline constexpr std::int16_t kFormatFill = 800;    // the fill character of the next item
+inline constexpr std::array<std::int16_t, 4> kFormatSteps = {kFormatWidth, kFormatNumber,
+                                                             kFormatBase, kFormatFill};
+}  // namespace cmd
+
 // One row of the command table.
 struct CommandEntry {
     bool hidden;                       // found only in internal mode
