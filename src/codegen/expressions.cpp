@@ -625,7 +625,6 @@ std::string NumberText(std::int32_t n, std::int32_t base) {
     return digits;
 }
 
-constexpr int kStrCommand = 780;
 
 void StrOperand(ExprValue& v) {
     int start = g_code.pc;
@@ -654,7 +653,7 @@ void StrOperand(ExprValue& v) {
         return;
     }
     EmitOpcode(Op::PushInt);
-    EmitCommand(kStrCommand);
+    EmitCommand(tables::cmd::kStr);
     SetNonConstant(v, vt::kString, 255);
 }
 
