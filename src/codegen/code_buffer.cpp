@@ -12,7 +12,38 @@ namespace quip {
 
 CodeBufferState g_code;
 
-void CodeBufferState::Reset() { *this = CodeBufferState{}; }
+// The hooks stay installed: they belong to the program, not to one run.
+void CodeBufferState::Reset() {
+    CodeHooks installed = hooks;
+    *this = CodeBufferState{};
+    hooks = installed;
+}
+
+void SubscribeToCodeMoves(CodeMoveListener listener) {
+    CodeHooks& h = g_code.hooks;
+    for (std::size_t i = 0; i < h.moveListenerCount; ++i) {
+        if (h.moveListeners[i] == listener) return;
+    }
+    if (h.moveListenerCount < h.moveListeners.size()) h.moveListeners[h.moveListenerCount++] = listener;
+}
+
+void MoveCodeOffsets(int after, int delta) {
+    for (std::size_t i = 0; i < g_code.hooks.moveListenerCount; ++i) g_code.hooks.moveListeners[i](after, delta);
+}
+
+void RemoveCode(int offset, int count) {
+    int end = g_code.pc;
+    int tail = end - (offset + count);
+    if (tail > 0) {
+        std::memmove(g_code.bytes.get() + offset, g_code.bytes.get() + offset + count, static_cast<std::size_t>(tail));
+    }
+    MoveCodeOffsets(offset + count - 1, -count);
+    SetPc(end - count);
+}
+
+void RecordLineEntry(int offset, int line) {
+    if (g_code.hooks.lineEntry != nullptr) g_code.hooks.lineEntry(offset, line);
+}
 
 namespace {
 
@@ -189,7 +220,7 @@ void EmitLoadInteger(std::int32_t value) {
 // Inside code the text is an inline-string instruction; at the top level
 // and in data sections it is the bare counted text.
 void EmitStringLiteral(std::string_view text) {
-    if (g_unit.context >= Context::ProcBody) EmitOpcode(Op::InlineString);
+    if (InCodeContext()) EmitOpcode(Op::InlineString);
     EmitWord(static_cast<int>(text.size()));
     EmitBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }

@@ -2,6 +2,8 @@
 // compiled macro. Offsets into it are the addresses of the macro.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,6 +19,21 @@ inline constexpr int kCodeCapacity = 65504;
 inline constexpr int kMinCodeAllocation = 17;
 inline constexpr int kNoLastOpcode = -1;
 
+// A holder of code offsets (fixups, debugger line entries, and later key
+// tables and menus): when code moves, every offset above `after` changes by
+// `delta`.
+using CodeMoveListener = void (*)(int after, int delta);
+inline constexpr std::size_t kMaxCodeMoveListeners = 8;
+
+// What code generation tells the modules above it, installed by the driver:
+// the holders of code offsets, and the line entries of the debugger
+// information (only when it is written).
+struct CodeHooks {
+    std::array<CodeMoveListener, kMaxCodeMoveListeners> moveListeners{};
+    std::size_t moveListenerCount = 0;
+    void (*lineEntry)(int offset, int line) = nullptr;
+};
+
 struct CodeBufferState {
     std::unique_ptr<std::uint8_t[]> bytes;
     int capacity = 0;
@@ -26,6 +43,7 @@ struct CodeBufferState {
     // every peephole from looking back, but the end of a procedure still
     // needs to know whether the code before the join ends in a return.
     int lastInstruction = kNoLastOpcode;
+    CodeHooks hooks;
 
     void Reset();
 };
@@ -59,6 +77,16 @@ void ClearLastOpcode();
 void SetLastOpcode(int offset);
 // A jump lands at the current offset: no peephole may look back past it.
 void MarkJoinPoint();
+
+// Adds a holder of code offsets; it follows every move from now on.
+void SubscribeToCodeMoves(CodeMoveListener listener);
+// Every holder moves its offsets above `after` by `delta`.
+void MoveCodeOffsets(int after, int delta);
+// Takes `count` bytes at `offset` out of the code: what follows moves down,
+// offsets and all.
+void RemoveCode(int offset, int count);
+// A statement starts at `offset` on source line `line`.
+void RecordLineEntry(int offset, int line);
 
 std::uint8_t CodeByte(int offset);
 void PatchByte(int offset, int value);

@@ -507,7 +507,7 @@ void NumberOperand(ExprValue& v) {
 
 void StringLiteralOperand(ExprValue& v) {
     const Token& t = g_lexer.token;
-    if (g_unit.context >= Context::ProcBody && t.length == 1) {
+    if (CurrentContext() >= Context::ProcBody && t.length == 1) {
         SetConstantInteger(v, static_cast<unsigned char>(t.text[0]), vt::kCharacter);
         v.length = 1;
     } else {
@@ -1064,7 +1064,7 @@ void EmitMatchCompare(ValueType stackType, ExprValue& accValue, TokenKind op) {
 int AllocateTemporary(int maxLength) {
     g_temps.used += maxLength + 2;
     g_temps.highWater = std::max(g_temps.highWater, g_temps.used);
-    int offset = -(g_unit.localData + g_temps.used);
+    int offset = -(LocalDataSize() + g_temps.used);
     Emit(Op::AddrLocal, offset);
     return offset;
 }
@@ -1074,7 +1074,7 @@ int HoldSlot() {
     g_temps.used += kSlotBytes;
     g_temps.highWater = std::max(g_temps.highWater, g_temps.used);
     g_temps.held = g_temps.used;
-    return -(g_unit.localData + g_temps.used);
+    return -(LocalDataSize() + g_temps.used);
 }
 
 void StartStatementTemporaries() { g_temps.used = g_temps.held; }

@@ -79,9 +79,7 @@ void ShortenJumps() {
             return;
         }
         int origin = r.origin;
-        ShiftFixups(-1, origin, g_fixups.local);
-        ShiftFixups(-1, origin, g_fixups.global);
-        ShiftLineEntries(-1, origin);
+        MoveCodeOffsets(origin, -1);
         r.kind = OpByte(ShortFormOf(static_cast<Op>(r.kind)));
     }
 }
@@ -173,6 +171,11 @@ void ShiftFixups(int delta, int after, FixupTable& table) {
     }
 }
 
+void MoveFixupOffsets(int after, int delta) {
+    ShiftFixups(delta, after, g_fixups.local);
+    ShiftFixups(delta, after, g_fixups.global);
+}
+
 void DiscardFixups(int low, int high) {
     for (FixupTable* table : {&g_fixups.local, &g_fixups.global}) {
         for (FixupRecord& r : table->records) {
@@ -182,7 +185,7 @@ void DiscardFixups(int low, int high) {
 }
 
 FixupTable& CurrentFixupTable() {
-    return g_unit.context == Context::TopLevel ? g_fixups.global : g_fixups.local;
+    return CurrentContext() == Context::TopLevel ? g_fixups.global : g_fixups.local;
 }
 
 void DropLastFixup() {
@@ -270,7 +273,7 @@ void FinishFixups(bool global) {
         PatchGlobal();
         return;
     }
-    int start = g_unit.blockStart;
+    int start = BlockStart();
     int length = g_code.pc - start;
     ShortenJumps();
     PatchLocal(start, length);

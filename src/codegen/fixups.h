@@ -51,6 +51,8 @@ int AddFixup(int destination, int origin, int kind, FixupTable& table);
 int ResolveChain(int offset, int identifier, FixupTable& table);
 bool IsTargeted(int offset);
 void ShiftFixups(int delta, int after, FixupTable& table);
+// Both tables follow a move of the code (a CodeMoveListener).
+void MoveFixupOffsets(int after, int delta);
 void DiscardFixups(int low, int high);
 void DropLastFixup();
 

@@ -49,9 +49,9 @@ bool EndsStatementList() {
     case TokenKind::Binary:
     case TokenKind::EndOfFile: return true;
     case TokenKind::End:
-        return g_unit.context == Context::ProcBody || g_unit.context == Context::KeyAssignment ||
-               g_unit.context == Context::CommandMap;
-    case TokenKind::OpenBracket: return g_unit.context == Context::CommandMap;
+        return CurrentContext() == Context::ProcBody || CurrentContext() == Context::KeyAssignment ||
+               CurrentContext() == Context::CommandMap;
+    case TokenKind::OpenBracket: return CurrentContext() == Context::CommandMap;
     case TokenKind::Menu:
     case TokenKind::MenuBar:
     case TokenKind::Proc:
@@ -64,8 +64,8 @@ bool EndsStatementList() {
     case TokenKind::Integer:
     case TokenKind::Constant:
     case TokenKind::DataDef:
-    case TokenKind::HelpDef: return g_unit.context == Context::KeyAssignment;
-    default: return g_unit.context == Context::KeyAssignment && IsKeyToken(g_lexer.token.kind);
+    case TokenKind::HelpDef: return CurrentContext() == Context::KeyAssignment;
+    default: return CurrentContext() == Context::KeyAssignment && IsKeyToken(g_lexer.token.kind);
     }
 }
 
@@ -140,12 +140,12 @@ void WhileStatement() {
 // repeat ... until c. A continue goes to the test.
 void RepeatStatement() {
     int head = g_code.pc;
-    DebugLineEntry(head, g_lexer.token.pos.line);
+    RecordLineEntry(head, g_lexer.token.pos.line);
     AddFixup(head, kNoOrigin, kJumpIfFalse, g_fixups.local);
     LoopState saved = EnterLoop(kNewChain);
     GetNextToken();
     CompileStatements();
-    DebugLineEntry(g_code.pc, g_lexer.token.pos.line);
+    RecordLineEntry(g_code.pc, g_lexer.token.pos.line);
     ExpectKeyword(TokenKind::Until);
     if (Loop().continueTarget != kNewChain) LandJumpsHere(Loop().continueTarget);
     Condition();
@@ -157,7 +157,7 @@ void RepeatStatement() {
 void LoopStatement() {
     const Token position = g_lexer.token;
     int head = g_code.pc;
-    DebugLineEntry(head, position.pos.line);
+    RecordLineEntry(head, position.pos.line);
     LoopState saved = EnterLoop(head);
     GetNextToken();
     Loop().exitSeen = false;
@@ -344,7 +344,7 @@ void CaseStatement() {
     PushAccumulator();
     int endChain = kNewChain;
     while (g_lexer.token.kind == TokenKind::When) {
-        DebugLineEntry(g_code.pc, g_lexer.token.pos.line);
+        RecordLineEntry(g_code.pc, g_lexer.token.pos.line);
         int nextWhen = CaseLabels(selector);
         EmitOpcode(Op::Drop);
         CompileStatements();
@@ -353,7 +353,7 @@ void CaseStatement() {
     }
     EmitOpcode(Op::Drop);
     if (g_lexer.token.kind == TokenKind::Otherwise) {
-        DebugLineEntry(g_code.pc, g_lexer.token.pos.line);
+        RecordLineEntry(g_code.pc, g_lexer.token.pos.line);
         GetNextToken();
         CompileStatements();
     }
@@ -397,8 +397,8 @@ void ReturnStatement() {
     g_fixups.valueContext = true;
     GetNextToken();
     ExpectOpenParen();
-    ValueType type = g_unit.procedure != nullptr ? g_unit.procedure->type : vt::kNone;
-    if (g_unit.context == Context::KeyAssignment || g_unit.context == Context::CommandMap) type = vt::kInteger;
+    ValueType type = BlockReturnType();
+    if (CurrentContext() == Context::KeyAssignment || CurrentContext() == Context::CommandMap) type = vt::kInteger;
     ExprValue v;
     if (type == vt::kInteger) {
         NumericExpression(v);
@@ -416,7 +416,7 @@ void ReturnStatement() {
     g_fixups.valueContext = false;
     EmitOpcode(Op::Return);
     Loop().exitSeen = true;
-    ++g_unit.returnCount;
+    CountReturn();
 }
 
 void HaltStatement() {
@@ -517,7 +517,7 @@ void CompileStatements() {
     while (!EndsStatementList()) {
         StartStatementTemporaries();
         TokenKind kind = g_lexer.token.kind;
-        if (kind != TokenKind::Loop && kind != TokenKind::Repeat) DebugLineEntry(g_code.pc, g_lexer.token.pos.line);
+        if (kind != TokenKind::Loop && kind != TokenKind::Repeat) RecordLineEntry(g_code.pc, g_lexer.token.pos.line);
         CompileNestedStatement();
     }
 }

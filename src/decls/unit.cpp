@@ -29,7 +29,7 @@ Declared DeclareDefinitionHere(ValueType type, SymbolKind kind) {
     // A definition completes its earlier declaration: the references made
     // before it land here. Key assignments and menus resolve their own.
     bool completes = d.existed && !g_unit.forward;
-    if (completes && g_unit.context != Context::KeyAssignment && g_unit.context != Context::Menu) {
+    if (completes && CurrentContext() != Context::KeyAssignment && CurrentContext() != Context::Menu) {
         ResolveChain(g_code.pc, d.symbol->address, g_fixups.global);
     }
     return d;
@@ -150,20 +150,6 @@ void CompileLocalDeclarations() {
 
 bool IsPascalWord(std::string_view text) { return EqualsIgnoringCase(text, "pascal") || EqualsIgnoringCase(text, "_pascal"); }
 
-// Removes the frame-size instruction at `offset`; everything behind it moves.
-void RemoveFrameInstruction(int offset) {
-    int end = g_code.pc;
-    int tail = end - (offset + kFrameInstructionBytes);
-    if (tail > 0) {
-        std::memmove(g_code.bytes.get() + offset, g_code.bytes.get() + offset + kFrameInstructionBytes,
-                     static_cast<std::size_t>(tail));
-    }
-    ShiftFixups(-kFrameInstructionBytes, offset + kFrameInstructionBytes - 1, g_fixups.local);
-    ShiftFixups(-kFrameInstructionBytes, offset + kFrameInstructionBytes - 1, g_fixups.global);
-    ShiftLineEntries(-kFrameInstructionBytes, offset + kFrameInstructionBytes - 1);
-    SetPc(end - kFrameInstructionBytes);
-}
-
 // public, protected and forward public: a procedure header marked public.
 Symbol* CompilePublicHeader(std::uint32_t extraFlags) {
     const Token position = g_lexer.token;
@@ -209,7 +195,7 @@ void CompileForward() {
 }
 
 void CompileTopLevelItem() {
-    g_unit.context = Context::TopLevel;
+    SetContext(Context::TopLevel);
     switch (g_lexer.token.kind) {
     case TokenKind::Proc: ParseProcedureHeader(); return;
     case TokenKind::Integer: DeclareIntegers(true); return;
@@ -229,11 +215,6 @@ void CompileTopLevelItem() {
 }
 
 }  // namespace
-
-void AddLocalData(int bytes) {
-    if (g_unit.localData + bytes > kMaxLocalData) Fatal(Msg::LocalDataTooLarge);
-    g_unit.localData += bytes;
-}
 
 void CompileUnit() {
     g_console.pendingLine = true;
@@ -290,7 +271,7 @@ int ParseParameterList(Symbol& procedure) {
 }
 
 Symbol* CompileProcedure(ValueType returnType) {
-    if (g_debug.enabled && !g_unit.forward) DebugLineEntry(g_code.pc, g_lexer.token.pos.line);
+    if (!g_unit.forward) RecordLineEntry(g_code.pc, g_lexer.token.pos.line);
     ExpectKeyword(TokenKind::Proc);
     const Token name = g_lexer.token;
     bool pascal = false;
@@ -307,34 +288,30 @@ Symbol* CompileProcedure(ValueType returnType) {
     std::vector<ParamPair> previous = s->params;
 
     int parameterBytes = ParseParameterList(*s);
-    BeginProcedureCode(parameterBytes);
+    BeginProcedureCode(parameterBytes, s->type);
     if (existed && (g_unit.external || previous != s->params)) {
         Report(Msg::Redeclaration, nameToken.pos, {nameToken.text});
     }
     bool compileBody = !g_unit.forward && !g_unit.external;
     if (compileBody) {
-        g_unit.context = Context::ProcBody;
+        SetContext(Context::ProcBody);
         ++g_unit.procedureCount;
         g_unit.compiledAny = true;
         s->flags |= sf::kDefined | sf::kAssigned;
-        s->address = g_unit.blockStart;
-        g_unit.procedure = s;
+        s->address = BlockStart();
         ProgressDot();
         CompileLocalDeclarations();
         CompileStatements();
     }
     EndProcedureCode(returnType, nameToken.text);
     if (g_debug.enabled) s->lastCodeOffset = g_code.pc - 1;
-    g_unit.procedure = nullptr;
-    g_unit.context = Context::TopLevel;
+    SetContext(Context::TopLevel);
     platform::YieldTimeSlice();
     return s;
 }
 
-void BeginProcedureCode(int parameterBytes) {
-    g_unit.blockStart = g_code.pc;
-    g_unit.localData = 0;
-    g_unit.returnCount = 0;
+void BeginProcedureCode(int parameterBytes, ValueType returnType) {
+    BeginBlock(returnType);
     g_temps.Reset();
     g_fixups.local.Reset();
     g_statements.Reset();
@@ -347,7 +324,7 @@ void BeginProcedureCode(int parameterBytes) {
 }
 
 void EndProcedureCode(ValueType returnType, std::string_view name) {
-    if (g_unit.context == Context::ProcBody) {
+    if (CurrentContext() == Context::ProcBody) {
         const Token end = g_lexer.token;
         ExpectEnd(name);
         if (returnType != vt::kNone &&
@@ -367,13 +344,13 @@ void EndProcedureCode(ValueType returnType, std::string_view name) {
     }
     CloseScope(false);
     FinishFixups(false);
-    int frameSize = g_unit.localData + g_temps.highWater;
+    int frameSize = LocalDataSize() + g_temps.highWater;
     if (frameSize == 0) {
-        RemoveFrameInstruction(g_unit.frameOperand);
+        RemoveCode(g_unit.frameOperand, kFrameInstructionBytes);
     } else {
         PatchWord(g_unit.frameOperand + 1, frameSize);
     }
-    g_unit.codeLength = g_code.pc - g_unit.blockStart;
+    g_unit.codeLength = g_code.pc - BlockStart();
 }
 
 void ExpectEnd(std::string_view name) {

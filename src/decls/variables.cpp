@@ -25,7 +25,7 @@ constexpr std::uint32_t kStoreString = 0x020;
 constexpr std::uint32_t kStoreThroughAddress = 0x810;
 constexpr std::uint32_t kStoreVarString = 0x820;
 
-bool AtTopLevel() { return g_unit.context == Context::TopLevel; }
+bool AtTopLevel() { return CurrentContext() == Context::TopLevel; }
 
 // Flags of a variable that has its storage: inside dll and binary blocks
 // it also counts as used.
@@ -98,7 +98,7 @@ void AllocateInteger(Symbol& s) {
         EmitZeros(kIntegerBytes * elements);
     } else {
         AddLocalData(kIntegerBytes * elements);
-        s.address = -g_unit.localData;
+        s.address = -LocalDataSize();
     }
 }
 
@@ -160,7 +160,7 @@ Symbol* DeclareStrings(bool allowProcedure) {
             if (g_lexer.token.kind == TokenKind::CloseBracket) ReportHere(Msg::LocalStringLengthRequired);
             s->size = StringLengthConstant();
             AddLocalData(s->size + kStringHeaderBytes);
-            s->address = -g_unit.localData;
+            s->address = -LocalDataSize();
             ExpectCloseBracket();
             if (g_lexer.token.kind == TokenKind::Equals) {
                 Assign(false, *s, name);
@@ -206,7 +206,7 @@ void DeclareConstants(bool single) {
     if (!single) GetNextToken();
     std::int32_t value = 0;
     while (true) {
-        bool global = g_unit.context == Context::TopLevel || g_unit.context == Context::KeyAssignment;
+        bool global = CurrentContext() == Context::TopLevel || CurrentContext() == Context::KeyAssignment;
         Symbol* s = DeclareCurrentToken(global ? kDeclareGlobal : 0).symbol;
         GetNextToken();
         bool explicitValue = single;
@@ -237,7 +237,7 @@ void DeclareRegister() {
     s->kind = SymbolKind::Data;
     s->type = vt::kRegister;
     s->size = kRegisterBytes;
-    s->address = AtTopLevel() ? g_code.pc : -(g_unit.localData + kRegisterBytes);
+    s->address = AtTopLevel() ? g_code.pc : -(LocalDataSize() + kRegisterBytes);
     RecordVariable(*s);
     DeclareRegisterMembers(*s);
     int index = 0;

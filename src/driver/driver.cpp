@@ -129,6 +129,9 @@ void InstallHooks() {
         return t.pos;
     };
     g_diag.hooks.finishRun = &FinishRun;
+    g_code.hooks.lineEntry = &DebugLineEntry;
+    SubscribeToCodeMoves(&MoveFixupOffsets);
+    SubscribeToCodeMoves(&MoveLineEntries);
     g_source.hooks.sourceOpened = &DebugRecordSourceFile;
     g_source.hooks.sourceReturned = &DebugSourceReturned;
     g_source.hooks.debugSourceIndex = &DebugCurrentSourceIndex;
@@ -156,6 +159,7 @@ void ResetCompilerState() {
     g_temps.Reset();
     g_statements.Reset();
     g_unit.Reset();
+    ResetBlock();
     g_macro.Reset();
     g_config.Reset();
     g_debug.Reset();
@@ -273,7 +277,7 @@ void CompileOneFile() {
     NameOutputFiles(o);
     OpenMapFile(o);
     CompileUnit();
-    g_unit.context = Context::TopLevel;
+    SetContext(Context::TopLevel);
     BuildPublicTable();
     CloseScope(true);
     FinishFixups(true);

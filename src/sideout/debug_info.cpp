@@ -24,7 +24,7 @@ void DebugLineEntry(int offset, int line) {
     g_debug.lines.push_back(LineEntry{offset, line});
 }
 
-void ShiftLineEntries(int delta, int after) {
+void MoveLineEntries(int after, int delta) {
     for (LineEntry& entry : g_debug.lines) {
         if (entry.offset > after) entry.offset += delta;
     }

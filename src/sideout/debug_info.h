@@ -39,7 +39,8 @@ inline int DebugCurrentSourceIndex() { return g_debug.currentSource; }
 
 // Records a line entry for the current code offset.
 void DebugLineEntry(int offset, int line);
-// Moves every line entry above `after` by `delta` (code was removed or shortened).
-void ShiftLineEntries(int delta, int after);
+// Moves every line entry above `after` by `delta` (code was removed or
+// shortened; a CodeMoveListener).
+void MoveLineEntries(int after, int delta);
 
 }  // namespace quip
