@@ -2,14 +2,18 @@
 
 #include <array>
 
-#include "platform/platform.h"
 #include "base/version.h"
 
 namespace quip {
 
 ConsoleState g_console;
 
-void ConsoleState::Reset() { *this = ConsoleState{}; }
+// The hooks stay installed: they belong to the program, not to one run.
+void ConsoleState::Reset() {
+    ConsoleHooks installed = hooks;
+    *this = ConsoleState{};
+    hooks = installed;
+}
 
 namespace {
 
@@ -54,8 +58,8 @@ void ConsoleFlush() {
     if (g_console.buffer.empty()) return;
     if (g_console.sink != nullptr) {
         g_console.sink(g_console.buffer);
-    } else {
-        platform::WriteStdout(g_console.buffer.data(), g_console.buffer.size());
+    } else if (g_console.hooks.writeOut != nullptr) {
+        g_console.hooks.writeOut(g_console.buffer.data(), g_console.buffer.size());
     }
     g_console.buffer.clear();
 }
@@ -91,7 +95,7 @@ void ProgressDot() {
 
 int ConsoleGetChar() {
     if (g_console.source != nullptr) return g_console.source();
-    return platform::ReadStdinChar();
+    return g_console.hooks.readChar != nullptr ? g_console.hooks.readChar() : -1;
 }
 
 bool ConsoleReadLine(std::size_t maxLength, std::string& line) {

@@ -8,6 +8,12 @@
 
 namespace quip {
 
+// Standard output and input of the platform, installed by the driver.
+struct ConsoleHooks {
+    void (*writeOut)(const char* data, std::size_t size) = nullptr;
+    int (*readChar)() = nullptr;  // -1 at the end of input
+};
+
 struct ConsoleState {
     using Sink = void (*)(std::string_view text);
     using Source = int (*)();
@@ -19,6 +25,7 @@ struct ConsoleState {
     bool isConsole = false;     // standard output is a console
     Sink sink = nullptr;        // replaces standard output (tests)
     Source source = nullptr;    // replaces standard input (tests)
+    ConsoleHooks hooks;
 
     void Reset();
 };

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "codegen/block.h"
 #include "codegen/fixups.h"
-#include "decls/unit.h"
 #include "base/diagnostics.h"
 #include "symbols/symbols.h"
 

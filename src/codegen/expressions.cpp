@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "codegen/block.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
-#include "decls/calls.h"
-#include "decls/unit.h"
-#include "decls/variables.h"
 #include "base/diagnostics.h"
 #include "source/lexer.h"
 #include "source/source.h"
@@ -15,6 +13,7 @@
 namespace quip {
 
 TemporaryState g_temps;
+ExpressionHooks g_expressionHooks;
 
 void TemporaryState::Reset() { *this = TemporaryState{}; }
 
@@ -853,7 +852,7 @@ void VariableOperand(ExprValue& v, Symbol& s) {
         return;
     }
     if (g_source.internalMode && g_lexer.token.kind == TokenKind::Equals) {
-        ValueType type = Assign(false, s, position);
+        ValueType type = g_expressionHooks.assign(false, s, position);
         SetNonConstant(v, type, 4);
         v.assignment = true;
         return;
@@ -880,7 +879,7 @@ void IdentifierOperand(ExprValue& v) {
     switch (s->kind) {
     case SymbolKind::Procedure:
     case SymbolKind::Menu: {
-        ValueType type = CompileProcedureCall(*s);
+        ValueType type = g_expressionHooks.procedureCall(*s);
         SetNonConstant(v, type, type == vt::kString ? 255 : 4);
         return;
     }

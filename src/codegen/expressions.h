@@ -36,6 +36,17 @@ struct TemporaryState {
 
 extern TemporaryState g_temps;
 
+// What operands and statements compile through the declarations above code
+// generation, installed by the driver: calls of procedures and menus, and
+// assignments (statements, and `name = expr` inside an expression in
+// internal mode). Each returns the type of the value it leaves.
+struct ExpressionHooks {
+    ValueType (*procedureCall)(Symbol& symbol) = nullptr;
+    ValueType (*assign)(bool allowIndex, Symbol& target, const Token& name) = nullptr;
+};
+
+extern ExpressionHooks g_expressionHooks;
+
 // Expressions and statements nest at most this deep; deeper nesting would
 // exhaust the program's stack and is reported as running out of memory.
 inline constexpr int kMaxNesting = 200;

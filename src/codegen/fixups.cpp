@@ -3,10 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "codegen/block.h"
 #include "codegen/code_buffer.h"
-#include "decls/unit.h"
 #include "base/diagnostics.h"
-#include "sideout/debug_info.h"
 #include "source/lexer.h"
 #include "symbols/symbols.h"
 

@@ -1,13 +1,10 @@
 #include "codegen/statements.h"
 
+#include "codegen/block.h"
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
 #include "codegen/fixups.h"
-#include "decls/calls.h"
-#include "decls/unit.h"
-#include "decls/variables.h"
 #include "base/diagnostics.h"
-#include "sideout/debug_info.h"
 #include "source/lexer.h"
 #include "source/preprocessor.h"
 #include "source/source.h"
@@ -222,7 +219,7 @@ void ForStatement() {
     }
     if (v->Has(sf::kConstant)) ReportHere(Msg::ConstantNotAllowed);
     GetNextToken();
-    Assign(false, *v, name);
+    g_expressionHooks.assign(false, *v, name);
     v->flags |= sf::kUsed;
     bool down = IsWord("downto");
     if (!down && !IsWord("to")) ExpectedError("'to' or 'downto'");
@@ -455,13 +452,13 @@ void IdentifierStatement() {
     case SymbolKind::Procedure:
     case SymbolKind::Menu:
         s->flags |= sf::kUsed;
-        CompileProcedureCall(*s);
+        g_expressionHooks.procedureCall(*s);
         return;
     case SymbolKind::Data:
         if (s->Has(sf::kConstant)) ReportHere(Msg::ConstantNotAllowed);
         if ((s->type & vt::kByReference) != 0) s->flags |= sf::kUsed;
         GetNextToken();
-        Assign(true, *s, name);
+        g_expressionHooks.assign(true, *s, name);
         return;
     default:
         ReportHere(Msg::InvalidUseOfIdentifier, {name.text});

@@ -10,9 +10,9 @@
 #include "decls/variables.h"
 #include "base/console.h"
 #include "base/diagnostics.h"
-#include "driver/driver.h"
+#include "base/options.h"
 #include "platform/platform.h"
-#include "sideout/debug_info.h"
+#include "decls/definition_log.h"
 #include "source/lexer.h"
 #include "source/preprocessor.h"
 #include "source/source.h"
@@ -284,7 +284,7 @@ Symbol* CompileProcedure(ValueType returnType) {
     Symbol* s = declared.symbol;
     bool existed = declared.existed;
     if (!pascal) s->flags |= sf::kNotPascal;
-    s->sourceIndex = DebugCurrentSourceIndex();
+    s->sourceIndex = g_lexer.token.sourceIndex;
     std::vector<ParamPair> previous = s->params;
 
     int parameterBytes = ParseParameterList(*s);
@@ -304,7 +304,11 @@ Symbol* CompileProcedure(ValueType returnType) {
         CompileStatements();
     }
     EndProcedureCode(returnType, nameToken.text);
-    if (g_debug.enabled) s->lastCodeOffset = g_code.pc - 1;
+    s->lastCodeOffset = g_code.pc - 1;
+    if (compileBody) {
+        RecordDefinition(Definition{DefinitionKind::Procedure, s->name, s->address, g_code.pc - s->address,
+                                    g_unit.frameSize, s->Has(sf::kPublic), true, s});
+    }
     SetContext(Context::TopLevel);
     platform::YieldTimeSlice();
     return s;
@@ -345,6 +349,7 @@ void EndProcedureCode(ValueType returnType, std::string_view name) {
     CloseScope(false);
     FinishFixups(false);
     int frameSize = LocalDataSize() + g_temps.highWater;
+    g_unit.frameSize = frameSize;
     if (frameSize == 0) {
         RemoveCode(g_unit.frameOperand, kFrameInstructionBytes);
     } else {

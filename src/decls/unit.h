@@ -17,6 +17,7 @@ struct UnitState {
     bool forward = false;       // a forward declaration is parsed
     bool isPublic = false;      // a public, protected or forward public declaration is parsed
     int codeLength = 0;         // length of the last closed block
+    int frameSize = 0;          // frame bytes of the last closed block
     int frameOperand = -1;      // offset of the frame-size instruction
     int procedureCount = 0;     // procedures compiled, for the debugger information
     bool compiledAny = false;   // a procedure or key assignment was compiled

@@ -7,7 +7,6 @@
 #include "codegen/fixups.h"
 #include "decls/unit.h"
 #include "base/diagnostics.h"
-#include "sideout/debug_info.h"
 #include "source/lexer.h"
 #include "source/source.h"
 
@@ -332,14 +331,6 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
     if (ClassOf(target.type) != ClassOf(v.type)) Report(Msg::TypeMismatch, position.pos);
     target.flags |= sf::kDefinition;
     return v.type;
-}
-
-void AssignmentStatement() {
-    Symbol* target = LookupWithMembers(true);
-    if (target == nullptr) return;
-    const Token name = g_lexer.token;
-    GetNextToken();
-    Assign(true, *target, name);
 }
 
 }  // namespace quip

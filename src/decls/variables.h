@@ -14,6 +14,5 @@ void DeclareRegister();
 // it) storing into `target`, whose name stood at `namePosition`; returns
 // the type of the right side.
 ValueType Assign(bool allowIndex, Symbol& target, const Token& namePosition);
-void AssignmentStatement();
 
 }  // namespace quip

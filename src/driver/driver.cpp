@@ -17,6 +17,8 @@
 #include "platform/platform.h"
 #include "sideout/config_area.h"
 #include "sideout/debug_info.h"
+#include "decls/calls.h"
+#include "decls/definition_log.h"
 #include "decls/variables.h"
 #include "source/identifiers.h"
 #include "source/lexer.h"
@@ -123,6 +125,8 @@ bool IsOptionArgument(std::string_view arg) {
 
 
 void InstallHooks() {
+    g_console.hooks.writeOut = &platform::WriteStdout;
+    g_console.hooks.readChar = &platform::ReadStdinChar;
     g_diag.hooks.sourceName = &SourceName;
     g_diag.hooks.currentPosition = [] {
         const Token& t = g_lexer.token;
@@ -137,6 +141,8 @@ void InstallHooks() {
     g_source.hooks.debugSourceIndex = &DebugCurrentSourceIndex;
     g_identifiers.hooks.namedSymbolValue = &NamedConstantSymbolValue;
     g_preprocessor.hooks.constantExpression = &ConstantExpression;
+    g_expressionHooks.procedureCall = &CompileProcedureCall;
+    g_expressionHooks.assign = &Assign;
     g_preprocessor.hooks.symbolExists = [](std::string_view name) { return LookupSymbol(name) != nullptr; };
     g_preprocessor.hooks.defineConstant = [] { DeclareConstants(true); };
 }
@@ -159,6 +165,7 @@ void ResetCompilerState() {
     g_temps.Reset();
     g_statements.Reset();
     g_unit.Reset();
+    ResetDefinitionLog();
     ResetBlock();
     g_macro.Reset();
     g_config.Reset();
@@ -278,7 +285,7 @@ void CompileOneFile() {
     OpenMapFile(o);
     CompileUnit();
     SetContext(Context::TopLevel);
-    BuildPublicTable();
+    BuildPublicTable(g_unit.compiledAny || LastOpcode() != -1);
     CloseScope(true);
     FinishFixups(true);
     if (RoleSlot(FileRole::Map) != kNoFile) SetDeleteOnClose(RoleSlot(FileRole::Map), false);

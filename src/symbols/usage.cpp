@@ -1,9 +1,7 @@
 #include "symbols/usage.h"
 
-#include "codegen/code_buffer.h"
-#include "decls/unit.h"
 #include "base/diagnostics.h"
-#include "driver/driver.h"
+#include "base/options.h"
 #include "symbols/symbols.h"
 
 namespace quip {
@@ -74,10 +72,10 @@ void AddPublic(PublicKind kind, int offset, std::string_view name) {
     ++g_usage.publicCount;
 }
 
-void BuildPublicTable() {
+void BuildPublicTable(bool withMainEntry) {
     if (CompilerOptions().bindTable) return;
     Symbol* main = EntryPointSymbol(0);
-    if (g_unit.compiledAny || g_code.lastOpcode != kNoLastOpcode) {
+    if (withMainEntry) {
         AddPublic(PublicKind::MainEntry, main->Has(sf::kDefined) ? main->address : kNoMainOffset, kMainEntryName);
     }
     // The table's own order is the name order, without regard to case.

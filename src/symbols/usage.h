@@ -23,7 +23,9 @@ struct UsageState {
 extern UsageState g_usage;
 
 void CloseScope(bool global);
-void BuildPublicTable();
+// `withMainEntry`: the unit compiled code (a procedure or key assignment, or
+// code is pending in the buffer), so the table opens with the main entry.
+void BuildPublicTable(bool withMainEntry);
 void AddPublic(PublicKind kind, int offset, std::string_view name);
 
 }  // namespace quip
