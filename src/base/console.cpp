@@ -86,6 +86,16 @@ void PrintTextLine(std::string_view text) {
     ConsoleNewLine();
 }
 
+void MarkLinePending() { g_console.pendingLine = true; }
+
+void ClearLinePending() { g_console.pendingLine = false; }
+
+void EndPendingLine() {
+    if (!g_console.pendingLine) return;
+    ConsoleNewLine();
+    g_console.pendingLine = false;
+}
+
 void ProgressDot() {
     ConsolePutChar('.');
     g_console.pendingLine = true;

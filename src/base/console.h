@@ -45,6 +45,14 @@ void ConsolePrintLine(std::string_view text);
 void PrintText(std::string_view text);
 void PrintTextLine(std::string_view text);
 
+// The console line holds unfinished output (a file header, progress dots)
+// that the next printed text must end first.
+void MarkLinePending();
+// A message just ended the line itself.
+void ClearLinePending();
+// Ends a pending line with a newline (the run end).
+void EndPendingLine();
+
 // Prints "." without a newline and leaves the line pending.
 void ProgressDot();
 

@@ -118,7 +118,7 @@ std::string FormatMessage(std::string_view format, std::initializer_list<FormatA
 void PrintFileHeader(int file) {
     PrintText("File: ");
     if (g_diag.hooks.sourceName != nullptr) ConsolePrint(g_diag.hooks.sourceName(file));
-    g_console.pendingLine = true;
+    MarkLinePending();
     g_diag.lastFile = file;
 }
 
@@ -166,7 +166,7 @@ void ReportLine(std::string_view text, SourcePos pos, int code) {
     ConsolePrint(position);
     ConsolePrint(text);
     ConsoleNewLine();
-    g_console.pendingLine = false;
+    ClearLinePending();
     static_assert(kLabelWidth + 5 + kPositionWidth == 25);
 
     if (g_diag.messageCount >= kMessageLimit) {

@@ -7,6 +7,7 @@
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
 #include "base/diagnostics.h"
+#include "base/limits.h"
 #include "source/lexer.h"
 #include "source/source.h"
 
@@ -306,9 +307,9 @@ void StringConcatenation(ExprValue& left) {
         TemporaryState before = g_temps;
         bool opened = false;
         if (!g_temps.concatOpen) {
-            AllocateTemporary(255);
+            AllocateTemporary(kMaxStringLength);
             EmitOpcode(Op::Exchange);
-            Emit(left.type == vt::kCharacter ? Op::StrCopyChar : Op::StrCopy, 255);
+            Emit(left.type == vt::kCharacter ? Op::StrCopyChar : Op::StrCopy, kMaxStringLength);
             PushAccumulator();
             g_temps.concatOpen = true;
             opened = true;
@@ -322,10 +323,10 @@ void StringConcatenation(ExprValue& left) {
             SetConstantString(left, ConstantText(left) + ConstantText(right));
             continue;
         }
-        Emit(right.type == vt::kCharacter ? Op::StrAppendChar : Op::StrAppend, 255);
+        Emit(right.type == vt::kCharacter ? Op::StrAppendChar : Op::StrAppend, kMaxStringLength);
         left.type = vt::kString;
         left.constant = false;
-        left.length = 255;
+        left.length = kMaxStringLength;
         left.text.clear();
     }
 }
@@ -561,7 +562,7 @@ void ChrOperand(ExprValue& v) {
     int start = g_code.pc;
     ParenthesizedNumeric(v);
     v.start = start;
-    if (v.constant && (v.value < 0 || v.value > 255)) ReportHere(Msg::ConstantOutOfRange);
+    if (v.constant && (v.value < 0 || v.value > kMaxCharacterCode)) ReportHere(Msg::ConstantOutOfRange);
     Normalize(v);
     v.type = vt::kCharacter;
     v.length = 1;
@@ -569,13 +570,12 @@ void ChrOperand(ExprValue& v) {
 
 void IifOperand(ExprValue& v) {
     int start = g_code.pc;
-    bool savedValueContext = g_fixups.valueContext;
     GetNextToken();
     ExpectOpenParen();
-    g_fixups.valueContext = false;
+    ValueContextGuard condition(false);
     Condition();
     int falseChain = EmitJump(true, kNewChain, OpByte(Op::JumpIfFalse));
-    g_fixups.valueContext = true;
+    ValueContextGuard branches(true);
     ExpectComma();
     ParseExpression(v);
     if (v.type == vt::kCharacter) CharacterToString(v);
@@ -588,7 +588,6 @@ void IifOperand(ExprValue& v) {
     LandJumpsHere(endChain);
     ExpectCloseParen();
     if (ClassOf(v.type) != ClassOf(other.type)) TypeMismatchOf(other);
-    g_fixups.valueContext = savedValueContext;
     ClearLastOpcode();
     v.start = start;
     v.constant = false;
@@ -630,7 +629,7 @@ void StrOperand(ExprValue& v) {
     TemporaryState before = g_temps;
     GetNextToken();
     ExpectOpenParen();
-    AllocateTemporary(255);
+    AllocateTemporary(kMaxStringLength);
     PushAccumulator();
     ExprValue number;
     NumericExpression(number);
@@ -653,7 +652,7 @@ void StrOperand(ExprValue& v) {
     }
     EmitOpcode(Op::PushInt);
     EmitCommand(tables::cmd::kStr);
-    SetNonConstant(v, vt::kString, 255);
+    SetNonConstant(v, vt::kString, kMaxStringLength);
 }
 
 struct ColorName {
@@ -706,10 +705,11 @@ void SizeofOperand(ExprValue& v) {
     int start = g_code.pc;
     GetNextToken();
     ExpectOpenParen();
-    bool savedMark = g_symbols.markUsed;
-    g_symbols.markUsed = false;
-    Symbol* s = LookupSymbol(g_lexer.token.text);
-    g_symbols.markUsed = savedMark;
+    Symbol* s = nullptr;
+    {
+        MarkUsedOffGuard unmarked;
+        s = LookupSymbol(g_lexer.token.text);
+    }
     v.start = start;
     std::int32_t size = 0;
     bool runtime = false;
@@ -806,8 +806,8 @@ void Substring(ExprValue& v, const Symbol& s) {
         Normalize(length);
     }
     PushAccumulator();
-    int max = (s.type & vt::kIndirect) != 0 ? 255 : s.size;
-    if (first.constant && length.constant) max = length.value > 0 ? std::min(length.value, 255) : 0;
+    int max = (s.type & vt::kIndirect) != 0 ? kMaxStringLength : s.size;
+    if (first.constant && length.constant) max = length.value > 0 ? std::min(length.value, kMaxStringLength) : 0;
     AllocateTemporary(max);
     Emit(Op::SubString, max);
     ExpectCloseBracket();
@@ -833,7 +833,7 @@ void VariableOperand(ExprValue& v, Symbol& s) {
             EmitAddressOf(s);
         }
         GetNextToken();
-        SetNonConstant(v, s.type, indirect ? 255 : s.size);
+        SetNonConstant(v, s.type, indirect ? kMaxStringLength : s.size);
         if (g_lexer.token.kind == TokenKind::OpenBracket) Substring(v, s);
         return;
     }
@@ -880,7 +880,7 @@ void IdentifierOperand(ExprValue& v) {
     case SymbolKind::Procedure:
     case SymbolKind::Menu: {
         ValueType type = g_expressionHooks.procedureCall(*s);
-        SetNonConstant(v, type, type == vt::kString ? 255 : 4);
+        SetNonConstant(v, type, type == vt::kString ? kMaxStringLength : 4);
         return;
     }
     case SymbolKind::Data: VariableOperand(v, *s); return;
@@ -1009,7 +1009,7 @@ int ConstantString(ExprValue& v) {
 int StringLengthConstant() {
     const Token start = g_lexer.token;
     std::int32_t value = ConstantExpression();
-    if (value < 0 || value > 255) Report(Msg::InvalidStringLength, start.pos);
+    if (value < 0 || value > kMaxStringLength) Report(Msg::InvalidStringLength, start.pos);
     return value;
 }
 
@@ -1074,6 +1074,12 @@ int HoldSlot() {
     g_temps.highWater = std::max(g_temps.highWater, g_temps.used);
     g_temps.held = g_temps.used;
     return -(LocalDataSize() + g_temps.used);
+}
+
+int HoldTemporaries() {
+    int saved = g_temps.held;
+    g_temps.held = g_temps.used;
+    return saved;
 }
 
 void StartStatementTemporaries() { g_temps.used = g_temps.held; }

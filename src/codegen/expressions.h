@@ -69,6 +69,9 @@ int AllocateTemporary(int maxLength);
 int HoldSlot();
 void StartStatementTemporaries();
 void ReleaseHeld(int held);
+// The temporaries in use stay reserved for the rest of the statement (a
+// `case` selector); returns what to pass to ReleaseHeld at its end.
+int HoldTemporaries();
 
 // Compares the value on the stack with the one in the accumulator by `op`
 // (`<` or `==`), with the compare that fits their types: integer compares,

@@ -43,6 +43,19 @@ struct FixupsState {
 
 extern FixupsState g_fixups;
 
+// Switches the value context on or off for a scope: while a value is produced
+// for a store or a result, jumps are emitted plainly.
+class ValueContextGuard {
+public:
+    explicit ValueContextGuard(bool on) : saved_(g_fixups.valueContext) { g_fixups.valueContext = on; }
+    ~ValueContextGuard() { g_fixups.valueContext = saved_; }
+    ValueContextGuard(const ValueContextGuard&) = delete;
+    ValueContextGuard& operator=(const ValueContextGuard&) = delete;
+
+private:
+    bool saved_;
+};
+
 inline bool IsChain(int destination) { return destination < kFirstChain; }
 
 int NewChain(FixupTable& table);

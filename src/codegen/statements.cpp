@@ -208,10 +208,11 @@ void LoadLoopVariable(const Symbol& v) {
 // for v = a to|downto b [by s] ... endfor. A continue goes to the step.
 void ForStatement() {
     GetNextToken();
-    bool savedMark = g_symbols.markUsed;
-    g_symbols.markUsed = false;
-    Symbol* v = LookupWithMembers(true);
-    g_symbols.markUsed = savedMark;
+    Symbol* v = nullptr;
+    {
+        MarkUsedOffGuard unmarked;
+        v = LookupWithMembers(true);
+    }
     const Token name = g_lexer.token;
     if (v == nullptr || v->kind != SymbolKind::Data) {
         ReportHere(Msg::VariableNotFound, {name.text});
@@ -334,10 +335,9 @@ int CaseLabels(const ExprValue& selector) {
 // case e when l1 [, l2 ...] ... [otherwise ...] endcase
 void CaseStatement() {
     GetNextToken();
-    int savedHeld = g_temps.held;
     ExprValue selector;
     ParseExpression(selector);
-    g_temps.held = g_temps.used;
+    int savedHeld = HoldTemporaries();
     PushAccumulator();
     int endChain = kNewChain;
     while (g_lexer.token.kind == TokenKind::When) {
@@ -391,7 +391,7 @@ void ContinueStatement() {
 
 // return(...): the parentheses are always written.
 void ReturnStatement() {
-    g_fixups.valueContext = true;
+    ValueContextGuard result(true);
     GetNextToken();
     ExpectOpenParen();
     ValueType type = BlockReturnType();
@@ -410,7 +410,6 @@ void ReturnStatement() {
         EmitOpcode(Op::Drop);
     }
     ExpectCloseParen();
-    g_fixups.valueContext = false;
     EmitOpcode(Op::Return);
     Loop().exitSeen = true;
     CountReturn();
@@ -423,10 +422,11 @@ void HaltStatement() {
 }
 
 void IdentifierStatement() {
-    bool savedMark = g_symbols.markUsed;
-    g_symbols.markUsed = false;
-    Symbol* s = LookupWithMembers(true);
-    g_symbols.markUsed = savedMark;
+    Symbol* s = nullptr;
+    {
+        MarkUsedOffGuard unmarked;
+        s = LookupWithMembers(true);
+    }
     const Token name = g_lexer.token;
     if (s == nullptr) {
         if (FindCommand(name.text) != nullptr) {

@@ -3,6 +3,7 @@
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
 #include "base/diagnostics.h"
+#include "base/limits.h"
 #include "source/lexer.h"
 
 namespace quip {
@@ -47,6 +48,11 @@ void DefinitionReference(ValueType type) {
     const ReferenceKind* ref = nullptr;
     for (const ReferenceKind& r : kReferenceKinds) {
         if ((type & vt::kReferenceMask) == r.family) ref = &r;
+    }
+    // A reference family no definition kind has is no parameter type.
+    if (ref == nullptr) {
+        SyntaxError();
+        return;
     }
     Symbol* s = ExpectTypeName(ref->what, ref->kind);
     if (s == nullptr) return;
@@ -99,7 +105,7 @@ void PushByMode(std::uint32_t mode, const Symbol* variable) {
         if (variable != nullptr && variable->type == vt::kVarString) {
             EmitLoadLengthSlot(*variable);
         } else {
-            EmitLoadInteger(variable != nullptr ? variable->size : 255);
+            EmitLoadInteger(variable != nullptr ? variable->size : kMaxStringLength);
         }
         PushAccumulator();
         return;
@@ -125,7 +131,7 @@ ValueType CompileProcedureCall(Symbol& s) {
     GetNextToken();
     ExpectOpenParen();
     if (s.type == vt::kString) {
-        AllocateTemporary(255);
+        AllocateTemporary(kMaxStringLength);
         PushAccumulator();
     }
     if (s.kind == SymbolKind::Procedure) {
@@ -153,7 +159,7 @@ ValueType CompileProcedureCall(Symbol& s) {
     }
     ExpectCloseParen();
     if (s.type == vt::kString) {
-        Emit(Op::StrCopy, 255);
+        Emit(Op::StrCopy, kMaxStringLength);
     }
     return s.type;
 }

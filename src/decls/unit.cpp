@@ -217,7 +217,7 @@ void CompileTopLevelItem() {
 }  // namespace
 
 void CompileUnit() {
-    g_console.pendingLine = true;
+    MarkLinePending();
     GetNextToken();
     do {
         CompileTopLevelItem();

@@ -7,6 +7,7 @@
 #include "codegen/fixups.h"
 #include "decls/unit.h"
 #include "base/diagnostics.h"
+#include "base/limits.h"
 #include "source/lexer.h"
 #include "source/source.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr int kIntegerBytes = 4;
 constexpr int kStringHeaderBytes = 2;
 constexpr int kRegisterBytes = 40;
-constexpr int kMaxStringLength = 255;
 constexpr std::uint32_t kStorageMask = 0x830;
 constexpr std::uint32_t kStoreInteger = 0x010;
 constexpr std::uint32_t kStoreString = 0x020;
@@ -301,11 +301,11 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
         EmitAddressOf(target);
         PushAccumulator();
     }
-    bool savedValueContext = g_fixups.valueContext;
-    g_fixups.valueContext = true;
     ExprValue v;
-    ParseExpression(v);
-    g_fixups.valueContext = savedValueContext;
+    {
+        ValueContextGuard storing(true);
+        ParseExpression(v);
+    }
     if (v.pendingBoolean) EmitOpcode(Op::MakeBoolean);
 
     std::uint32_t storage = target.type & kStorageMask;

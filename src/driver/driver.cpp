@@ -305,10 +305,7 @@ void FinishRun() {
             ReportNoPosition(Msg::ErrorErasingFile, {o.outputName});
         }
     }
-    if (g_console.pendingLine) {
-        ConsoleNewLine();
-        g_console.pendingLine = false;
-    }
+    EndPendingLine();
     ConsoleFlush();
     if (g_driver.exitHook != nullptr) g_driver.exitHook(g_diag.exitLevel);
     platform::EndProcess(g_diag.exitLevel);

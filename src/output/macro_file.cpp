@@ -55,10 +55,10 @@ void ComputeSectionTable(bool alignCode) {
         std::size_t at = i * kSectionBytes;
         // The header widens offsets with their sign, the configuration area without.
         auto signedOffset = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(s[i].offset)));
-        PutLittleEndian(&g_macro.header[kHeaderSections + at], s[i].size, 2);
-        PutLittleEndian(&g_macro.header[kHeaderSections + at + 2], signedOffset, 4);
-        PutLittleEndian(&g_config.bytes[ca::kSections + at], s[i].size, 2);
-        PutLittleEndian(&g_config.bytes[ca::kSections + at + 2], s[i].offset, 4);
+        PutLittleEndian(g_macro.header, kHeaderSections + at, s[i].size, 2);
+        PutLittleEndian(g_macro.header, kHeaderSections + at + 2, signedOffset, 4);
+        PutLittleEndian(g_config.bytes, ca::kSections + at, s[i].size, 2);
+        PutLittleEndian(g_config.bytes, ca::kSections + at + 2, s[i].offset, 4);
     }
 }
 
@@ -68,8 +68,8 @@ void FillEntryPoints() {
     for (std::size_t i = 0; i < kEntryPoints; ++i) {
         auto address = static_cast<std::uint32_t>(EntryPointSymbol(i)->address);
         std::uint8_t slots = kEntryPointTable[i].slotFlags;
-        if ((slots & kEntrySlotHeader) != 0) PutLittleEndian(&g_macro.header[kHeaderEntries + 4 * headerSlot++], address, 4);
-        if ((slots & kEntrySlotConfig) != 0) PutLittleEndian(&g_config.bytes[ca::kEntries + 4 * configSlot++], address, 4);
+        if ((slots & kEntrySlotHeader) != 0) PutLittleEndian(g_macro.header, kHeaderEntries + 4 * headerSlot++, address, 4);
+        if ((slots & kEntrySlotConfig) != 0) PutLittleEndian(g_config.bytes, ca::kEntries + 4 * configSlot++, address, 4);
     }
 }
 
@@ -101,8 +101,8 @@ void WriteMacroFile() {
         WriteBlock(g_config.bytes);
     } else {
         g_macro.header[kHeaderKind] = 0;
-        PutLittleEndian(&g_macro.header[kHeaderLeadingText], 0, 2);
-        PutLittleEndian(&g_macro.header[kHeaderDollarBlock], 0, 2);
+        PutLittleEndian(g_macro.header, kHeaderLeadingText, 0, 2);
+        PutLittleEndian(g_macro.header, kHeaderDollarBlock, 0, 2);
         WriteBlock(g_macro.header);
     }
     if (!g_config.interfaceCompilation) WriteBlock(g_usage.publicTable);

@@ -13,7 +13,6 @@ namespace quip {
 using tables::kConfigAreaSize;
 using tables::kInterfaceHeaderSize;
 using tables::kInternalVersion;
-using tables::PutLittleEndian;
 namespace ca = tables::ca;
 
 inline constexpr std::uint8_t kCompilerKind = tables::kKindCompiler;

@@ -344,7 +344,7 @@ TokenKind GetNextToken() {
         t.sourceIndex = g_source.hooks.debugSourceIndex != nullptr ? g_source.hooks.debugSourceIndex() : 0;
         if (kScanners[static_cast<std::size_t>(ClassOf(Current()))]()) break;
     }
-    g_source.current.lineStart = false;
+    ClearLineStart();
     return t.kind;
 }
 

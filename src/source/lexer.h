@@ -22,11 +22,18 @@ struct LexerState {
 
 extern LexerState g_lexer;
 
-// Saves the lexer's skipping and strict modes and restores them when the
+// The lexer modes the preprocessor switches to: strict off while a
+// condition is read, and skipping (with strict off) in a false block.
+enum class LexerMode { StrictOff, SkipBlock };
+
+// Switches the lexer's skipping and strict modes and restores them when the
 // scope ends, however it ends.
 class LexerModeGuard {
 public:
-    LexerModeGuard() : skipping_(g_lexer.skipping), strict_(g_lexer.strict) {}
+    explicit LexerModeGuard(LexerMode mode) : skipping_(g_lexer.skipping), strict_(g_lexer.strict) {
+        g_lexer.strict = false;
+        if (mode == LexerMode::SkipBlock) g_lexer.skipping = true;
+    }
     ~LexerModeGuard() {
         g_lexer.skipping = skipping_;
         g_lexer.strict = strict_;

@@ -81,8 +81,7 @@ void FileCondition(bool wantExists, SourcePos opened) {
     std::string name;
     SourcePos at;
     bool read = ReadFileNameArgument(true, name, at);
-    LexerModeGuard guard;
-    g_lexer.strict = false;
+    LexerModeGuard guard(LexerMode::StrictOff);
     Conditional(read && FileExists(name) == wantExists, opened);
 }
 
@@ -121,9 +120,7 @@ bool ReadFileNameArgument(bool required, std::string& name, SourcePos& at) {
 }
 
 void SkipFalseBlock(bool stopAtElse, SourcePos opened) {
-    LexerModeGuard guard;
-    g_lexer.skipping = true;
-    g_lexer.strict = false;
+    LexerModeGuard guard(LexerMode::SkipBlock);
     ++g_preprocessor.conditionalDepth;
     int level = 1;
     // The token after the block is read with the modes still set, so the
@@ -187,16 +184,14 @@ void HandleDirective() {
     case Directive::IfNDef: {
         GetNextToken();
         bool found = g_preprocessor.hooks.symbolExists(g_lexer.token.text);
-        LexerModeGuard guard;
-        g_lexer.strict = false;
+        LexerModeGuard guard(LexerMode::StrictOff);
         Conditional(found == (d == Directive::IfDef), hash.pos);
         return;
     }
     case Directive::IfExist: FileCondition(true, hash.pos); return;
     case Directive::IfNExist: FileCondition(false, hash.pos); return;
     case Directive::If: {
-        LexerModeGuard guard;
-        g_lexer.strict = false;
+        LexerModeGuard guard(LexerMode::StrictOff);
         SetDefinedKeyword(true);
         GetNextToken();
         std::int32_t value = ConstantExpression();

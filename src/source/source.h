@@ -81,6 +81,9 @@ void SkipRestOfLine();
 // Copies at most maxLength - 1 characters up to the line end into `text`.
 bool ReadLineText(std::size_t maxLength, std::string& text);
 
+// The next token is no longer the first on its line.
+inline void ClearLineStart() { g_source.current.lineStart = false; }
+
 // The position of the current character.
 inline SourcePos ReadingPosition() {
     const SourceLevel& s = g_source.current;

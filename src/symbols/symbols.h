@@ -98,6 +98,19 @@ struct SymbolsState {
 
 extern SymbolsState g_symbols;
 
+// Turns the marking of looked-up symbols as used off for a scope (the target
+// of an assignment, a `for` variable, the operand of `sizeof`).
+class MarkUsedOffGuard {
+public:
+    MarkUsedOffGuard() : saved_(g_symbols.markUsed) { g_symbols.markUsed = false; }
+    ~MarkUsedOffGuard() { g_symbols.markUsed = saved_; }
+    MarkUsedOffGuard(const MarkUsedOffGuard&) = delete;
+    MarkUsedOffGuard& operator=(const MarkUsedOffGuard&) = delete;
+
+private:
+    bool saved_;
+};
+
 // The text of a symbol in the "%fs" place of messages: record.member for a
 // register member.
 std::string FullName(const Symbol& symbol);

@@ -1,6 +1,7 @@
 #include "symbols/usage.h"
 
 #include "base/diagnostics.h"
+#include "base/little_endian.h"
 #include "base/options.h"
 #include "symbols/symbols.h"
 
@@ -38,8 +39,7 @@ void AnalyzeTable(const SymbolTable& table) {
 }
 
 void PutWord(std::vector<std::uint8_t>& out, std::size_t at, int value) {
-    out[at] = static_cast<std::uint8_t>(value & 0xFF);
-    out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    PutLittleEndian(out, at, static_cast<std::uint32_t>(value), 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/little_endian.h"
 #include "base/version.h"
 
 namespace quip::tables {
@@ -126,9 +127,5 @@ std::optional<SettingRange> CellRange(std::size_t cell);
 // table, zero installation fields and source path, and the preset settings.
 std::span<const std::uint8_t, kConfigAreaSize> PresetConfigArea();
 
-// Stores `bytes` bytes of `value` at `at`, low byte first.
-constexpr void PutLittleEndian(std::uint8_t* at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 }  // namespace quip::tables

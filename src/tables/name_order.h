@@ -6,30 +6,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "tables/builtin_tables.h"
 
 namespace quip::tables::detail {
 
-constexpr char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
-constexpr bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Compares the upper-case forms byte by byte (ASCII rules); at the end of the
-// shorter name, the shorter one is smaller. Returns <0, 0 or >0.
-constexpr int CompareNamesIgnoringCase(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(UpperAscii(a[i]));
-        const auto cb = static_cast<unsigned char>(UpperAscii(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
+constexpr bool IsAsciiLetter(char c) { return ToLowerAscii(c) != ToUpperAscii(c); }
 
 // Every name begins with a letter, and each row's name is strictly greater
 // than the previous one's: the rows are sorted and no two names are equal
@@ -38,7 +20,7 @@ template <class Row, std::size_t N>
 constexpr bool IsStrictlySortedByName(const std::array<Row, N>& rows) {
     for (std::size_t i = 0; i < N; ++i) {
         if (rows[i].name.empty() || !IsAsciiLetter(rows[i].name[0])) return false;
-        if (i > 0 && CompareNamesIgnoringCase(rows[i - 1].name, rows[i].name) >= 0) return false;
+        if (i > 0 && CompareIgnoringCase(rows[i - 1].name, rows[i].name) >= 0) return false;
     }
     return true;
 }
@@ -53,7 +35,7 @@ constexpr LetterIndex BuildLetterIndex(const std::array<Row, N>& rows) {
     std::size_t row = 0;
     for (std::size_t letter = 0; letter < 26; ++letter) {
         const char upper = static_cast<char>('A' + letter);
-        while (row < N && UpperAscii(rows[row].name[0]) < upper) ++row;
+        while (row < N && ToUpperAscii(rows[row].name[0]) < upper) ++row;
         index[letter] = static_cast<std::uint16_t>(row);
     }
     index[26] = static_cast<std::uint16_t>(N);
