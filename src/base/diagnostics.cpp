@@ -191,6 +191,8 @@ void ReportNoPosition(Msg id, FormatArgs args) { Report(id, SourcePos{g_diag.las
 
 void Fatal(Msg id) { ReportHere(id); }
 
+void RaiseExitLevel(int level) { g_diag.exitLevel = std::max(g_diag.exitLevel, level); }
+
 void SetWarningEnabled(std::size_t row, bool enabled) {
     if (row < kWarningRows) g_diag.disabled[row] = !enabled;
 }

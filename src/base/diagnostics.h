@@ -161,6 +161,10 @@ void Fatal(Msg id);
 // Prints "File: " and the name of the source file `file`.
 void PrintFileHeader(int file);
 
+// Raises the exit level to `level` when it is lower (a failed child of a
+// batch, the usage text after a bad command line).
+void RaiseExitLevel(int level);
+
 // Switches the note or warning of `row` on or off (#warning).
 void SetWarningEnabled(std::size_t row, bool enabled);
 

@@ -1,11 +1,14 @@
 #include "driver/batch.h"
 
+#include <algorithm>
+
+#include "base/ascii.h"
 #include "base/console.h"
 #include "base/diagnostics.h"
 #include "driver/driver.h"
-#include "source/file_search.h"
 #include "output/naming.h"
 #include "platform/platform.h"
+#include "source/file_search.h"
 #include "source/source.h"
 
 namespace quip {
@@ -14,6 +17,7 @@ namespace {
 
 constexpr std::size_t kFixedArguments = 3;  // program, -q, -!
 constexpr std::size_t kListLineLength = 254;
+constexpr int kFailedChildLevel = 2;  // the exit level of a failed compilation
 
 bool IsWildcardOrList(std::string_view arg) {
     return arg.starts_with('@') || arg.find_first_of("*?") != std::string_view::npos;
@@ -37,12 +41,60 @@ void AppendWords(std::vector<std::string>& arguments, std::string_view entry) {
 }
 
 // Runs one child compiler and waits for it; false when it could not start.
+// The batch ends with the highest exit level of its children, so that a
+// script compiling several files sees a failed one. A child that ends with
+// a code beyond 2 (it crashed or was killed) counts as failed, level 2,
+// which keeps the batch within the compiler's own exit codes.
 bool RunChild(const std::string& program, const std::vector<std::string>& arguments) {
     ConsoleFlush();
     int error = 0;
-    if (platform::RunAndWait(program, arguments, error) == -1) {
+    int code = platform::RunAndWait(program, arguments, error);
+    if (code == -1) {
         PrintText(FormatMessage("error %d on %s\n", {error, program}));
         return false;
+    }
+    RaiseExitLevel(std::min(code, kFailedChildLevel));
+    return true;
+}
+
+// Orders wildcard matches as a case-insensitive file system lists them: by
+// the ASCII upper-case form of the name, then (for names that differ only
+// in case) by the bytes of the name. Directory order is arbitrary on POSIX
+// systems, and a user expects the same order everywhere.
+bool ListsBefore(const std::string& a, const std::string& b) {
+    int folded = CompareIgnoringCase(a, b);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+// The entries of an "@" list file: one per non-empty line, in file order.
+void ReadListFile(std::string_view argument, std::vector<std::string>& files) {
+    // The final "." keeps a default extension away from the list file's name.
+    std::string name = std::string(argument.substr(1)) + ".";
+    OpenSource(SourcePos{}, name);
+    std::string line;
+    while (g_source.current.currentChar != kEndOfFileChar) {
+        ReadLineText(kListLineLength, line);
+        if (!line.empty()) files.push_back(line);
+    }
+}
+
+// The ordinary files that match a wildcard, sorted, each with the pattern's
+// drive and directory; ".s" is added to a name without extension. False
+// when nothing matches.
+bool ExpandWildcard(std::string_view pattern, std::vector<std::string>& files) {
+    FindHandle search = FindFirstMatch(0, pattern);
+    if (search == kInvalidFind) return false;
+    std::vector<std::string> names;
+    do {
+        names.emplace_back(FoundFileName());
+    } while (FindNextMatch(0, search));
+    FindCloseMatch(search);
+    std::sort(names.begin(), names.end(), ListsBefore);
+    PathParts parts = SplitPath(pattern);
+    for (const std::string& name : names) {
+        std::string entry = parts.drive + parts.directory + name;
+        if (name.find('.') == std::string::npos) entry += ".s";
+        files.push_back(entry);
     }
     return true;
 }
@@ -51,27 +103,8 @@ bool RunChild(const std::string& program, const std::vector<std::string>& argume
 
 bool ExpandFileArgument(std::string_view argument, std::vector<std::string>& files) {
     files.clear();
-    if (argument.starts_with('@')) {
-        // The final "." keeps a default extension away from the list file's name.
-        std::string name = std::string(argument.substr(1)) + ".";
-        OpenSource(SourcePos{}, name);
-        std::string line;
-        while (g_source.current.currentChar != kEndOfFileChar) {
-            ReadLineText(kListLineLength, line);
-            if (!line.empty()) files.push_back(line);
-        }
-        return true;
-    }
-    PathParts parts = SplitPath(argument);
-    std::string directory = parts.drive + parts.directory;
-    FindHandle search = FindFirstMatch(0, argument);
-    if (search == kInvalidFind) return false;
-    do {
-        std::string entry = directory + std::string(FoundFileName());
-        if (entry.find('.', directory.size()) == std::string::npos) entry += ".s";
-        files.push_back(entry);
-    } while (FindNextMatch(0, search));
-    FindCloseMatch(search);
+    if (!argument.starts_with('@')) return ExpandWildcard(argument, files);
+    ReadListFile(argument, files);
     return true;
 }
 

@@ -330,7 +330,7 @@ void RunCompiler(int argc, char** argv) {
     case CommandLineResult::SeveralFiles: CompileBatch(args); break;
     case CommandLineResult::ShowUsage:
         PrintUsage();
-        if (g_diag.exitLevel == 0) g_diag.exitLevel = 2;
+        RaiseExitLevel(2);
         break;
     }
     FinishRun();

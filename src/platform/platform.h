@@ -130,8 +130,9 @@ std::optional<std::string> GetEnv(std::string_view name);
 
 // Runs `program` with the argument vector `arguments` (arguments[0] is the
 // child's own first argument) and waits until it ends. Returns the child's
-// exit code, or -1 when it could not be started; then `systemError` holds the
-// system's error number.
+// exit code (never negative: a child killed by a signal gives 128 plus the
+// signal number, a code beyond the int range gives INT_MAX), or -1 when it
+// could not be started; then `systemError` holds the system's error number.
 int RunAndWait(std::string_view program, const std::vector<std::string>& arguments,
                int& systemError);
 

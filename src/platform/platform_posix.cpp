@@ -228,7 +228,9 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
         result += '/';
         result += component;
     }
-    if (result.empty()) result = "/";
+    // All components folded away: the root. (Appending rather than assigning
+    // "/" keeps GCC 12 from a false -Wrestrict report in release builds.)
+    if (result.empty()) result.push_back('/');
     if (result.size() > maxLength) return {};
     return result;
 }

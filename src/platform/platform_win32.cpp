@@ -12,6 +12,7 @@
 #endif
 #include <windows.h>
 
+#include <climits>
 #include <cstdlib>
 #include <limits>
 
@@ -315,7 +316,10 @@ int RunAndWait(std::string_view program, const std::vector<std::string>& argumen
                         ::GetExitCodeProcess(process.hProcess, &exitCode);
     if (!waited) systemError = static_cast<int>(::GetLastError());
     ::CloseHandle(process.hProcess);
-    return waited ? static_cast<int>(exitCode) : -1;
+    if (!waited) return -1;
+    // Exception codes (0xC0000005 and the like) do not fit an int; they come
+    // back as the largest one, so that no crash reads as "not started".
+    return exitCode > static_cast<DWORD>(INT_MAX) ? INT_MAX : static_cast<int>(exitCode);
 }
 
 std::string ExecutablePath(std::string_view argv0) {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace e2e {
 
@@ -63,18 +64,41 @@ namespace {
 
 RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std::string_view input);
 
+// Whether a run under wine ended in a way the compiler never ends: an exit
+// code beyond 2, a signal, output on standard error, or wine's own message.
+bool WineFailed(const RunResult& r) {
+    return r.exitCode > 2 || r.exitCode < 0 || !r.errors.empty() ||
+           r.output.find("wine client error") != std::string::npos;
+}
+
+// One line per repeat on standard error: the arguments, the attempt about
+// to start, the exit code of the dropped run and what wine wrote (its
+// standard error and a client error in the output).
+void LogRepeat(const std::vector<std::string>& args, int attempt, int attempts, const RunResult& dropped) {
+    std::string command = "quipc32";
+    for (const std::string& a : args) command += " " + a;
+    std::string wrote = dropped.errors;
+    if (std::size_t at = dropped.output.find("wine client error"); at != std::string::npos) {
+        wrote += dropped.output.substr(at, dropped.output.find('\n', at) - at);
+    }
+    if (wrote.empty()) wrote = "nothing";
+    while (!wrote.empty() && wrote.back() == '\n') wrote.pop_back();
+    std::fprintf(stderr, "[wine repeat] %s: attempt %d of %d; the dropped run ended with %d and wine wrote: %s\n",
+                 command.c_str(), attempt, attempts, dropped.exitCode, wrote.c_str());
+}
+
 }  // namespace
 
 // Under wine a run can fail in wine itself (its server went away between
 // two quick runs). The compiler never writes to standard error, so anything
-// there comes from wine; such a run is repeated, twice at most.
+// there comes from wine; such a run is repeated, twice at most. Every
+// repeat is logged with the command and what wine wrote, so that flaky runs
+// show in the test log instead of passing silently.
 RunResult RunQuip(const TempDir& dir, const std::vector<std::string>& args, std::string_view input) {
-    constexpr int kWineRetries = 2;
+    constexpr int kWineAttempts = 3;
     RunResult r = RunOnce(dir, args, input);
-    for (int retry = 0; retry < kWineRetries && UnderWine(); ++retry) {
-        bool wineFailed = r.exitCode > 2 || r.exitCode < 0 || !r.errors.empty() ||
-                          r.output.find("wine client error") != std::string::npos;
-        if (!wineFailed) break;
+    for (int attempt = 2; attempt <= kWineAttempts && UnderWine() && WineFailed(r); ++attempt) {
+        LogRepeat(args, attempt, kWineAttempts, r);
         r = RunOnce(dir, args, input);
     }
     return r;
@@ -233,18 +257,25 @@ Compiled Compile(const TempDir& dir, std::string_view source, const std::vector<
     return c;
 }
 
-std::vector<std::string> Diagnostics(const std::string& output) {
+std::vector<std::string> Lines(const std::string& output) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < output.size()) {
         std::size_t end = output.find('\n', start);
         if (end == std::string::npos) end = output.size();
-        std::string line = output.substr(start, end - start);
+        lines.push_back(output.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> Diagnostics(const std::string& output) {
+    std::vector<std::string> lines;
+    for (std::string& line : Lines(output)) {
         bool dots = !line.empty() && line.find_first_not_of('.') == std::string::npos;
         if (!line.empty() && !dots && !line.starts_with("File: ") && !line.starts_with("Writing output")) {
-            lines.push_back(line);
+            lines.push_back(std::move(line));
         }
-        start = end + 1;
     }
     return lines;
 }

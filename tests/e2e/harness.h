@@ -82,6 +82,9 @@ struct Compiled {
 };
 Compiled Compile(const TempDir& dir, std::string_view source, const std::vector<std::string>& extraArgs = {});
 
+// The lines of the output, without their line ends.
+std::vector<std::string> Lines(const std::string& output);
+
 // The diagnostic lines of the output (without "File: " headers, lines of
 // progress dots and the "Writing output" line).
 std::vector<std::string> Diagnostics(const std::string& output);

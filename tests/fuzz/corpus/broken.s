@@ -1,0 +1,4 @@
+proc Main()
+    string s[10] = "abc
+    x = (1 + 
+end
