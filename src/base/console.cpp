@@ -86,6 +86,9 @@ void PrintTextLine(std::string_view text) {
     ConsoleNewLine();
 }
 
+void SetQuiet(bool quiet) { g_console.quiet = quiet; }
+void SetOutputIsConsole(bool isConsole) { g_console.isConsole = isConsole; }
+
 void MarkLinePending() { g_console.pendingLine = true; }
 
 void ClearLinePending() { g_console.pendingLine = false; }

@@ -32,6 +32,11 @@ struct ConsoleState {
 
 extern ConsoleState g_console;
 
+// -q: the banner is skipped (still counted as shown).
+void SetQuiet(bool quiet);
+// Standard output is a console: progress dots are shown as they come.
+void SetOutputIsConsole(bool isConsole);
+
 // The banner with the internal version number in its parenthesis.
 std::string_view BannerText();
 

@@ -175,7 +175,7 @@ void ResetCompilerState() {
 
 void StartUp() {
     InitializeSymbols();
-    g_console.isConsole = platform::StdoutIsConsole();
+    SetOutputIsConsole(platform::StdoutIsConsole());
     if (!g_console.isConsole) DriverOptions().noPrompt = true;
 }
 
@@ -236,7 +236,7 @@ CommandLineResult ParseCommandLine(std::span<char* const> argv) {
         case '!': o.noPrompt = true; break;
         case 'q':
             o.quiet = true;
-            g_console.quiet = true;
+            SetQuiet(true);
             break;
         case 'i': o.internal = true; break;
         case 'a': o.bindTable = true; break;
@@ -272,8 +272,8 @@ CommandLineResult ParseCommandLine(std::span<char* const> argv) {
 
 void CompileOneFile() {
     Options& o = DriverOptions();
-    g_source.internalForced = o.internal;
-    g_debug.enabled = o.debugInfo;
+    ForceInternalMode(o.internal);
+    EnableDebugInfo(o.debugInfo);
     if (o.burnIn) UiMacroSymbol()->value = 1;
     AllocateCodeBuffer();
     NameSourceFile(o);
@@ -316,7 +316,7 @@ void RunCompiler(int argc, char** argv) {
     StartUp();
     std::span<char* const> args(argv, static_cast<std::size_t>(argc));
     CommandLineResult result = ParseCommandLine(args);
-    g_console.quiet = DriverOptions().quiet;
+    SetQuiet(DriverOptions().quiet);
     switch (result) {
     case CommandLineResult::Menu:
         if (!RunMenu()) FinishRun();

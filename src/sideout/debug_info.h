@@ -33,6 +33,9 @@ struct DebugInfoState {
 
 extern DebugInfoState g_debug;
 
+// -v: the debugger information is collected and written.
+inline void EnableDebugInfo(bool enabled) { g_debug.enabled = enabled; }
+
 void DebugRecordSourceFile(std::string_view name, std::uint16_t date, std::uint16_t time);
 void DebugSourceReturned();
 inline int DebugCurrentSourceIndex() { return g_debug.currentSource; }

@@ -59,6 +59,8 @@ extern SourceState g_source;
 // Opens a source level; `at` is the position of an include directive's
 // file name (line 0 for the main source and list files).
 int OpenSource(SourcePos at, std::string_view name);
+// -i: internal mode stays on in every file, whatever its extension.
+inline void ForceInternalMode(bool forced) { g_source.internalForced = forced; }
 void CloseSource();
 void RefillAndReadChar();
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code_bytes.h"
 #include "harness.h"
 
 namespace {
@@ -25,72 +26,70 @@ using e2e::Compiled;
 using e2e::Hex;
 using e2e::TempDir;
 
-// Instruction bytes.
-enum : std::uint8_t {
-    kPush0 = 144,
-    kPush1 = 145,
-    kInitString = 146,
-    kFrame = 150,
-    kReturn = 151,
-    kPush = 157,
-    kLoad0 = 164,
-    kLoad1 = 165,
-    kLoadByte = 166,
-    kLoadWord = 167,
-    kLoadDword = 168,
-    kLoadLocalLong = 169,
-    kAddrLocal = 170,
-    kLoadLocal = 171,
-    kLoadGlobalLong = 172,
-    kLoadGlobal = 173,
-    kAddrGlobal = 174,
-    kByteAt = 175,
-    kStringLength = 176,
-    kStoreLocalLong = 179,
-    kStoreLocal = 180,
-    kInlineString = 186,
-    kCopyString = 188,
-    kAppendString = 190,
-    kCopyChar = 191,
-    kAppendChar = 193,
-    kSubstring = 194,
-    kExchange = 205,
-    kJumpIfZero = 208,
-    kJumpShort = 209,
-    kJumpIfNotZeroShort = 210,
-    kJumpIfZeroShort = 211,
-    kMin = 212,
-    kMax = 213,
-    kIncrement = 214,
-    kDecrement = 215,
-    kMakeBoolean = 216,
-    kAbs = 217,
-    kComplement = 218,
-    kNot = 219,
-    kNegate = 220,
-    kMul = 221,
-    kMod = 222,
-    kDiv = 223,
-    kAdd = 224,
-    kSub = 225,
-    kBitAnd = 226,
-    kBitXor = 227,
-    kBitOr = 228,
-    kShl = 229,
-    kShr = 230,
-    kLess = 233,
-    kGreater = 234,
-    kGreaterEqual = 235,
-    kLessEqual = 236,
-    kStringLess = 237,
-    kStringGreater = 238,
-    kStringLessEqual = 239,
-    kStringGreaterEqual = 240,
-    kEqual = 241,
-    kNotEqual = 242,
-    kStringEqual = 243,
-    kStringNotEqual = 244,
-};
+// Opcodes, by the instruction table.
+constexpr std::uint8_t kPush0 = quiptest::op::PushZero;
+constexpr std::uint8_t kPush1 = quiptest::op::PushOne;
+constexpr std::uint8_t kInitString = quiptest::op::InitLocalString;
+constexpr std::uint8_t kFrame = quiptest::op::FrameSize;
+constexpr std::uint8_t kReturn = quiptest::op::Return;
+constexpr std::uint8_t kPush = quiptest::op::Push;
+constexpr std::uint8_t kLoad0 = quiptest::op::LoadZero;
+constexpr std::uint8_t kLoad1 = quiptest::op::LoadOne;
+constexpr std::uint8_t kLoadByte = quiptest::op::LoadSByte;
+constexpr std::uint8_t kLoadWord = quiptest::op::LoadSWord;
+constexpr std::uint8_t kLoadDword = quiptest::op::LoadDword;
+constexpr std::uint8_t kLoadLocalLong = quiptest::op::LoadLocal;
+constexpr std::uint8_t kAddrLocal = quiptest::op::AddrLocal;
+constexpr std::uint8_t kLoadLocal = quiptest::op::LoadLocalShort;
+constexpr std::uint8_t kLoadGlobalLong = quiptest::op::LoadGlobal;
+constexpr std::uint8_t kLoadGlobal = quiptest::op::LoadGlobalShort;
+constexpr std::uint8_t kAddrGlobal = quiptest::op::AddrGlobal;
+constexpr std::uint8_t kByteAt = quiptest::op::LoadByteAt;
+constexpr std::uint8_t kStringLength = quiptest::op::StrLength;
+constexpr std::uint8_t kStoreLocalLong = quiptest::op::StoreLocal;
+constexpr std::uint8_t kStoreLocal = quiptest::op::StoreLocalShort;
+constexpr std::uint8_t kInlineString = quiptest::op::InlineString;
+constexpr std::uint8_t kCopyString = quiptest::op::StrCopy;
+constexpr std::uint8_t kAppendString = quiptest::op::StrAppend;
+constexpr std::uint8_t kCopyChar = quiptest::op::StrCopyChar;
+constexpr std::uint8_t kAppendChar = quiptest::op::StrAppendChar;
+constexpr std::uint8_t kSubstring = quiptest::op::SubString;
+constexpr std::uint8_t kExchange = quiptest::op::Exchange;
+constexpr std::uint8_t kJumpIfZero = quiptest::op::JumpIfFalse;
+constexpr std::uint8_t kJumpShort = quiptest::op::JumpShort;
+constexpr std::uint8_t kJumpIfNotZeroShort = quiptest::op::JumpIfTrueShort;
+constexpr std::uint8_t kJumpIfZeroShort = quiptest::op::JumpIfFalseShort;
+constexpr std::uint8_t kMin = quiptest::op::Min;
+constexpr std::uint8_t kMax = quiptest::op::Max;
+constexpr std::uint8_t kIncrement = quiptest::op::Increment;
+constexpr std::uint8_t kDecrement = quiptest::op::Decrement;
+constexpr std::uint8_t kMakeBoolean = quiptest::op::MakeBoolean;
+constexpr std::uint8_t kAbs = quiptest::op::Abs;
+constexpr std::uint8_t kComplement = quiptest::op::Complement;
+constexpr std::uint8_t kNot = quiptest::op::LogicalNot;
+constexpr std::uint8_t kNegate = quiptest::op::Negate;
+constexpr std::uint8_t kMul = quiptest::op::Mul;
+constexpr std::uint8_t kMod = quiptest::op::Mod;
+constexpr std::uint8_t kDiv = quiptest::op::Div;
+constexpr std::uint8_t kAdd = quiptest::op::Add;
+constexpr std::uint8_t kSub = quiptest::op::Sub;
+constexpr std::uint8_t kBitAnd = quiptest::op::BitAnd;
+constexpr std::uint8_t kBitXor = quiptest::op::BitXor;
+constexpr std::uint8_t kBitOr = quiptest::op::BitOr;
+constexpr std::uint8_t kShl = quiptest::op::Shl;
+constexpr std::uint8_t kShr = quiptest::op::Shr;
+constexpr std::uint8_t kLess = quiptest::op::Less;
+constexpr std::uint8_t kGreater = quiptest::op::Greater;
+constexpr std::uint8_t kGreaterEqual = quiptest::op::GreaterEqual;
+constexpr std::uint8_t kLessEqual = quiptest::op::LessEqual;
+constexpr std::uint8_t kStringLess = quiptest::op::StrLess;
+constexpr std::uint8_t kStringGreater = quiptest::op::StrGreater;
+constexpr std::uint8_t kStringLessEqual = quiptest::op::StrLessEqual;
+constexpr std::uint8_t kStringGreaterEqual = quiptest::op::StrGreaterEqual;
+constexpr std::uint8_t kEqual = quiptest::op::Equal;
+constexpr std::uint8_t kNotEqual = quiptest::op::NotEqual;
+constexpr std::uint8_t kStringEqual = quiptest::op::StrEqual;
+constexpr std::uint8_t kStringNotEqual = quiptest::op::StrNotEqual;
 
 // Globals shared by the code cases: integers a (offset 0) and b (4),
 // strings s (8) and t (20) of at most 10 characters; Main starts at 32.
@@ -111,11 +110,7 @@ std::string Program(std::string_view locals, std::string_view statements) {
     return source;
 }
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
+using quiptest::Cat;
 
 // A procedure's code: the frame instruction when the frame is not empty,
 // the body and the return.
@@ -726,6 +721,26 @@ TEST(ExpressionsDiagnostics, BadOperandsAreReported) {
             EXPECT_EQ(problems[0], expected);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The array-element instruction carries two different operands, both as the
+// editor reads them: a read passes the element count, a store the array's
+// size in bytes.
+TEST(ExpressionsArrays, ElementReadsPassTheCountStoresTheSize) {
+    TempDir dir;
+    Compiled c = Compile(dir, "integer gA[3]\ninteger gR\nproc Main()\n  gA[2] = 5\n  gR = gA[1]\nend\n", {"-i"});
+    ASSERT_EQ(c.exitCode, 0) << c.output;
+    namespace op = quiptest::op;
+    // gA at 0 (12 bytes), gR at 12, Main at 16 without a frame.
+    const Bytes store = {op::AddrGlobal, 0, 0, op::Push, op::LoadSByte, 2, op::ArrayElement, 12, 0,
+                         op::Push, op::LoadSByte, 5, op::StoreIndirect};
+    const Bytes read = {op::AddrGlobal, 0, 0, op::Push, op::LoadOne, op::ArrayElement, 3, 0,
+                        op::LoadIndirect, op::StoreGlobalShort, 12};
+    EXPECT_EQ(Hex(c.code), Hex(Cat({Bytes(16, 0), store, read, {op::Return}})));
 }
 
 }  // namespace

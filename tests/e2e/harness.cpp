@@ -280,4 +280,12 @@ std::vector<std::string> Diagnostics(const std::string& output) {
     return lines;
 }
 
+std::vector<std::string> Messages(const std::string& output) {
+    std::vector<std::string> lines;
+    for (std::string& line : Diagnostics(output)) {
+        if (line.find_first_not_of('.') != std::string::npos) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 }  // namespace e2e

@@ -89,4 +89,7 @@ std::vector<std::string> Lines(const std::string& output);
 // progress dots and the "Writing output" line).
 std::vector<std::string> Diagnostics(const std::string& output);
 
+// The diagnostic lines, also without lines of progress dots between them.
+std::vector<std::string> Messages(const std::string& output);
+
 }  // namespace e2e

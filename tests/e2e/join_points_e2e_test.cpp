@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code_bytes.h"
 #include "harness.h"
 
 namespace {
@@ -23,42 +24,37 @@ using e2e::Compiled;
 using e2e::Hex;
 using e2e::TempDir;
 
-enum : std::uint8_t {
-    kPush0 = 0x90,
-    kPush1 = 0x91,
-    kParamBytes = 0x95,
-    kFrame = 0x96,
-    kReturn = 0x97,
-    kPush = 0x9D,
-    kLoad0 = 0xA4,
-    kLoad1 = 0xA5,
-    kLoadByte = 0xA6,
-    kLoadLocal = 0xAB,
-    kLoadGlobal = 0xAD,
-    kLoadIndirect = 0xB2,
-    kStoreLocal = 0xB4,
-    kStoreGlobal = 0xB6,
-    kJumpShort = 0xD1,
-    kJumpIfNotZeroShort = 0xD2,
-    kJumpIfZeroShort = 0xD3,
-    kIncrement = 0xD6,
-    kDecrement = 0xD7,
-    kMakeBoolean = 0xD8,
-    kComplement = 0xDA,
-    kNot = 0xDB,
-    kMul = 0xDD,
-    kAdd = 0xE0,
-    kSub = 0xE1,
-    kLess = 0xE9,
-    kGreater = 0xEA,
-    kEqual = 0xF1,
-};
+// Opcodes, by the instruction table.
+constexpr std::uint8_t kPush0 = quiptest::op::PushZero;
+constexpr std::uint8_t kPush1 = quiptest::op::PushOne;
+constexpr std::uint8_t kParamBytes = quiptest::op::ParamBytes;
+constexpr std::uint8_t kFrame = quiptest::op::FrameSize;
+constexpr std::uint8_t kReturn = quiptest::op::Return;
+constexpr std::uint8_t kPush = quiptest::op::Push;
+constexpr std::uint8_t kLoad0 = quiptest::op::LoadZero;
+constexpr std::uint8_t kLoad1 = quiptest::op::LoadOne;
+constexpr std::uint8_t kLoadByte = quiptest::op::LoadSByte;
+constexpr std::uint8_t kLoadLocal = quiptest::op::LoadLocalShort;
+constexpr std::uint8_t kLoadGlobal = quiptest::op::LoadGlobalShort;
+constexpr std::uint8_t kLoadIndirect = quiptest::op::LoadIndirect;
+constexpr std::uint8_t kStoreLocal = quiptest::op::StoreLocalShort;
+constexpr std::uint8_t kStoreGlobal = quiptest::op::StoreGlobalShort;
+constexpr std::uint8_t kJumpShort = quiptest::op::JumpShort;
+constexpr std::uint8_t kJumpIfNotZeroShort = quiptest::op::JumpIfTrueShort;
+constexpr std::uint8_t kJumpIfZeroShort = quiptest::op::JumpIfFalseShort;
+constexpr std::uint8_t kIncrement = quiptest::op::Increment;
+constexpr std::uint8_t kDecrement = quiptest::op::Decrement;
+constexpr std::uint8_t kMakeBoolean = quiptest::op::MakeBoolean;
+constexpr std::uint8_t kComplement = quiptest::op::Complement;
+constexpr std::uint8_t kNot = quiptest::op::LogicalNot;
+constexpr std::uint8_t kMul = quiptest::op::Mul;
+constexpr std::uint8_t kAdd = quiptest::op::Add;
+constexpr std::uint8_t kSub = quiptest::op::Sub;
+constexpr std::uint8_t kLess = quiptest::op::Less;
+constexpr std::uint8_t kGreater = quiptest::op::Greater;
+constexpr std::uint8_t kEqual = quiptest::op::Equal;
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
+using quiptest::Cat;
 
 // `gResult = ...` ends in a short store to the global at offset 0.
 const Bytes kStoreResult = {kStoreGlobal, 0x00};

@@ -24,14 +24,7 @@ std::string Line(int code, int line, int column, std::string_view text) {
 // A "Message directive" note for a #message whose string starts at column 10.
 std::string Message(int line, std::string_view text) { return Line(7, line, 10, "Message directive: " + std::string(text)); }
 
-// The diagnostic lines, without file headers and progress dots.
-std::vector<std::string> Messages(const std::string& output) {
-    std::vector<std::string> lines;
-    for (std::string& line : e2e::Diagnostics(output)) {
-        if (line.find_first_not_of('.') != std::string::npos) lines.push_back(std::move(line));
-    }
-    return lines;
-}
+using e2e::Messages;
 
 const std::string kMain = "proc Main()\nend\n";
 

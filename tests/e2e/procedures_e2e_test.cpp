@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "code_bytes.h"
 #include "harness.h"
 
 namespace {
@@ -26,35 +27,31 @@ using e2e::RunQuip;
 using e2e::TempDir;
 
 // Opcodes that the expected code below is written with.
-constexpr std::uint8_t kParams = 149;      // prologue: parameter bytes (w)
-constexpr std::uint8_t kFrame = 150;       // prologue: frame size (w)
-constexpr std::uint8_t kReturn = 151;      // return
-constexpr std::uint8_t kCall = 153;        // call procedure (w absolute)
-constexpr std::uint8_t kPush = 157;        // push acc
-constexpr std::uint8_t kLoad0 = 164;       // acc = 0
-constexpr std::uint8_t kLoad1 = 165;       // acc = 1
-constexpr std::uint8_t kLoadByte = 166;    // acc = sb
-constexpr std::uint8_t kLoadWord = 167;    // acc = sw
-constexpr std::uint8_t kLoadLocal = 171;   // acc = local (sb)
-constexpr std::uint8_t kIndirect = 178;    // acc = [acc]
-constexpr std::uint8_t kStoreLocal = 180;  // local (sb) = acc
-constexpr std::uint8_t kJump = 206;        // jump (sw displacement)
-constexpr std::uint8_t kJumpIf0 = 208;     // jump if acc is 0 (sw)
-constexpr std::uint8_t kShortJump = 209;   // short forms of 206, 207, 208 (sb)
-constexpr std::uint8_t kShortJumpIfNot0 = 210;
-constexpr std::uint8_t kShortJumpIf0 = 211;
-constexpr std::uint8_t kIncrement = 214;
-constexpr std::uint8_t kLess = 233;
-constexpr std::uint8_t kGreater = 234;
-constexpr std::uint8_t kEqual = 241;
-constexpr std::uint8_t kInitString = 146;  // initialise local string (sw)
+constexpr std::uint8_t kParams = quiptest::op::ParamBytes;      // prologue: parameter bytes (w)
+constexpr std::uint8_t kFrame = quiptest::op::FrameSize;       // prologue: frame size (w)
+constexpr std::uint8_t kReturn = quiptest::op::Return;      // return
+constexpr std::uint8_t kCall = quiptest::op::Call;        // call procedure (w absolute)
+constexpr std::uint8_t kPush = quiptest::op::Push;        // push acc
+constexpr std::uint8_t kLoad0 = quiptest::op::LoadZero;       // acc = 0
+constexpr std::uint8_t kLoad1 = quiptest::op::LoadOne;       // acc = 1
+constexpr std::uint8_t kLoadByte = quiptest::op::LoadSByte;    // acc = sb
+constexpr std::uint8_t kLoadWord = quiptest::op::LoadSWord;    // acc = sw
+constexpr std::uint8_t kLoadLocal = quiptest::op::LoadLocalShort;   // acc = local (sb)
+constexpr std::uint8_t kIndirect = quiptest::op::LoadIndirect;    // acc = [acc]
+constexpr std::uint8_t kStoreLocal = quiptest::op::StoreLocalShort;  // local (sb) = acc
+constexpr std::uint8_t kJump = quiptest::op::Jump;        // jump (sw displacement)
+constexpr std::uint8_t kJumpIf0 = quiptest::op::JumpIfFalse;     // jump if acc is 0 (sw)
+constexpr std::uint8_t kShortJump = quiptest::op::JumpShort;   // short forms of 206, 207, 208 (sb)
+constexpr std::uint8_t kShortJumpIfNot0 = quiptest::op::JumpIfTrueShort;
+constexpr std::uint8_t kShortJumpIf0 = quiptest::op::JumpIfFalseShort;
+constexpr std::uint8_t kIncrement = quiptest::op::Increment;
+constexpr std::uint8_t kLess = quiptest::op::Less;
+constexpr std::uint8_t kGreater = quiptest::op::Greater;
+constexpr std::uint8_t kEqual = quiptest::op::Equal;
+constexpr std::uint8_t kInitString = quiptest::op::InitLocalString;  // initialise local string (sw)
 
 // Concatenates pieces of expected code.
-Bytes Cat(std::initializer_list<Bytes> pieces) {
-    Bytes out;
-    for (const Bytes& p : pieces) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+using quiptest::Cat;
 
 Bytes Repeat(const Bytes& piece, int times) {
     Bytes out;
@@ -93,14 +90,7 @@ std::string Note(int code, int line, int column, const std::string& text) {
     return quiptest::DiagnosticLine(code, line, column, text);
 }
 
-// The diagnostic lines, without the lines of progress dots between them.
-std::vector<std::string> Messages(const std::string& output) {
-    std::vector<std::string> lines;
-    for (const std::string& line : e2e::Diagnostics(output)) {
-        if (line.find_first_not_of('.') != std::string::npos) lines.push_back(line);
-    }
-    return lines;
-}
+using e2e::Messages;
 
 std::vector<std::string> ErrorLines(const std::string& output) {
     std::vector<std::string> errors;

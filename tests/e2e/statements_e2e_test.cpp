@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code_bytes.h"
 #include "harness.h"
 
 namespace {
@@ -119,11 +120,7 @@ private:
 
 Bytes Zeros(std::size_t n) { return Bytes(n, 0); }
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+using quiptest::Cat;
 
 Bytes Text(std::string_view text) {
     Bytes out;
@@ -140,8 +137,7 @@ std::string Msg(int code, int line, int column, const std::string& text) {
 // small sources below draw as a matter of course.
 std::vector<std::string> Messages(const std::string& output, bool usageNotes = false) {
     std::vector<std::string> out;
-    for (const std::string& line : e2e::Diagnostics(output)) {
-        if (line.find_first_not_of('.') == std::string::npos) continue;
+    for (const std::string& line : e2e::Messages(output)) {
         if (!usageNotes && (line.starts_with("Note    0001") || line.starts_with("Note    0002"))) continue;
         out.push_back(line);
     }
