@@ -27,8 +27,8 @@ void SubscribeToCodeMoves(CodeMoveListener listener) {
     if (h.moveListenerCount < h.moveListeners.size()) h.moveListeners[h.moveListenerCount++] = listener;
 }
 
-void MoveCodeOffsets(int after, int delta) {
-    for (std::size_t i = 0; i < g_code.hooks.moveListenerCount; ++i) g_code.hooks.moveListeners[i](after, delta);
+void MoveCodeOffsets(std::span<const int> points, int delta) {
+    for (std::size_t i = 0; i < g_code.hooks.moveListenerCount; ++i) g_code.hooks.moveListeners[i](points, delta);
 }
 
 void RemoveCode(int offset, int count) {
@@ -37,7 +37,8 @@ void RemoveCode(int offset, int count) {
     if (tail > 0) {
         std::memmove(g_code.bytes.get() + offset, g_code.bytes.get() + offset + count, static_cast<std::size_t>(tail));
     }
-    MoveCodeOffsets(offset + count - 1, -count);
+    const int last = offset + count - 1;
+    MoveCodeOffsets(std::span<const int>(&last, 1), -count);
     SetPc(end - count);
 }
 

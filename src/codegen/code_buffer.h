@@ -20,9 +20,10 @@ inline constexpr int kMinCodeAllocation = 17;
 inline constexpr int kNoLastOpcode = -1;
 
 // A holder of code offsets (fixups, debugger line entries, and later key
-// tables and menus): when code moves, every offset above `after` changes by
-// `delta`.
-using CodeMoveListener = void (*)(int after, int delta);
+// tables and menus) follows every move of the code: each of its offsets
+// changes by `delta` for each of the sorted `points` that lies below it (a
+// byte removed at point p moves everything above p down by one).
+using CodeMoveListener = void (*)(std::span<const int> points, int delta);
 inline constexpr std::size_t kMaxCodeMoveListeners = 8;
 
 // What code generation tells the modules above it, installed by the driver:
@@ -80,8 +81,8 @@ void MarkJoinPoint();
 
 // Adds a holder of code offsets; it follows every move from now on.
 void SubscribeToCodeMoves(CodeMoveListener listener);
-// Every holder moves its offsets above `after` by `delta`.
-void MoveCodeOffsets(int after, int delta);
+// Every holder moves its offsets: by `delta` for each point below them.
+void MoveCodeOffsets(std::span<const int> points, int delta);
 // Takes `count` bytes at `offset` out of the code: what follows moves down,
 // offsets and all.
 void RemoveCode(int offset, int count);

@@ -1,5 +1,6 @@
 #include "codegen/fixups.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,9 +15,77 @@ namespace quip {
 FixupsState g_fixups;
 
 void FixupTable::Reset() { *this = FixupTable{}; }
+
+void BeginBlockFixups() {
+    g_fixups.local.Reset();
+    g_fixups.blockFirstGlobal = g_fixups.global.records.size();
+}
 void FixupsState::Reset() { *this = FixupsState{}; }
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// The destination index
+
+// Records `index` under its destination.
+void Index(FixupTable& table, std::uint32_t index) {
+    table.byDestination[table.records[index].destination].push_back(index);
+}
+
+void Retarget(FixupTable& table, std::uint32_t index, int destination) {
+    table.records[index].destination = destination;
+    Index(table, index);
+}
+
+// Calls `visit` once for each active record whose destination is `key`;
+// `visit` may retarget the record. Records still at `key` stay indexed there.
+template <typename Visit>
+int ForEachTargeting(FixupTable& table, int key, Visit visit) {
+    auto found = table.byDestination.find(key);
+    if (found == table.byDestination.end()) return 0;
+    std::vector<std::uint32_t> list = std::move(found->second);
+    table.byDestination.erase(found);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    std::vector<std::uint32_t> kept;
+    int visited = 0;
+    for (std::uint32_t index : list) {
+        if (index >= table.records.size()) continue;
+        const FixupRecord& r = table.records[index];
+        if (!r.active || r.destination != key) continue;
+        ++visited;
+        visit(index);
+        if (table.records[index].destination == key) kept.push_back(index);
+    }
+    if (!kept.empty()) {
+        std::vector<std::uint32_t>& slot = table.byDestination[key];
+        slot.insert(slot.end(), kept.begin(), kept.end());
+    }
+    return visited;
+}
+
+void RebuildIndex(FixupTable& table) {
+    table.byDestination.clear();
+    for (std::uint32_t i = 0; i < table.records.size(); ++i) {
+        if (table.records[i].active) Index(table, i);
+    }
+}
+
+// The number of the sorted `points` below `offset`.
+int CountBelow(std::span<const int> points, int offset) {
+    return static_cast<int>(std::lower_bound(points.begin(), points.end(), offset) - points.begin());
+}
+
+// Moves the offsets of records [first, end) of `table`; a destination
+// below 0 is a chain identifier and does not move.
+void MoveRecords(FixupTable& table, std::size_t first, std::span<const int> points, int delta) {
+    for (std::size_t i = first; i < table.records.size(); ++i) {
+        FixupRecord& r = table.records[i];
+        if (!r.active) continue;
+        if (r.origin >= 0) r.origin += delta * CountBelow(points, r.origin);
+        if (r.destination >= 0) r.destination += delta * CountBelow(points, r.destination);
+    }
+}
 
 constexpr int kMaxJump = 32767;
 constexpr int kShortMin = -128;
@@ -67,20 +136,27 @@ bool CheckRecords(const FixupTable& table) {
 }
 
 // Makes every jump that reaches a short distance a two-byte jump; every
-// offset behind it moves down by one. Later records see the moved offsets.
+// offset behind it moves down by one, and later records are judged with the
+// moved offsets. Done in one pass: the records come in origin order, so a
+// record's origin has moved by the number of jumps shortened before it, and
+// its destination by the number of those below it; then every holder of
+// code offsets moves once.
 void ShortenJumps() {
+    std::vector<int> shortened;  // origins of the shortened jumps, ascending
     for (FixupRecord& r : g_fixups.local.records) {
         if (!r.active || r.origin == kNoOrigin) continue;
-        int distance = r.destination - r.origin;
+        int origin = r.origin - static_cast<int>(shortened.size());
+        int destination = r.destination - CountBelow(shortened, r.destination);
+        int distance = destination - origin;
         if (distance < kShortMin || distance > kShortMax) continue;
         if (!IsLongJump(r.kind)) {
             ReportHere(Msg::InvalidJump);
-            return;
+            break;
         }
-        int origin = r.origin;
-        MoveCodeOffsets(origin, -1);
+        shortened.push_back(r.origin);
         r.kind = OpByte(ShortFormOf(static_cast<Op>(r.kind)));
     }
+    if (!shortened.empty()) MoveCodeOffsets(shortened, -1);
 }
 
 void MoveCode(int from, int to, int length) {
@@ -137,42 +213,37 @@ int AddFixup(int destination, int origin, int kind, FixupTable& table) {
     if (table.records.size() == table.records.capacity()) table.records.reserve(table.records.size() + kFixupGrowth);
     const Token& t = g_lexer.token;
     table.records.push_back(FixupRecord{true, kind, origin, destination, t.pos});
+    Index(table, static_cast<std::uint32_t>(table.records.size() - 1));
     return destination;
 }
 
 int ResolveChain(int offset, int identifier, FixupTable& table) {
-    int resolved = 0;
-    for (FixupRecord& r : table.records) {
-        if (r.active && r.destination == identifier) {
-            r.destination = offset;
-            ++resolved;
-        }
-    }
-    return resolved;
+    return ForEachTargeting(table, identifier, [&](std::uint32_t i) { Retarget(table, i, offset); });
 }
+
+void MergeChain(int into, int from, FixupTable& table) { ResolveChain(into, from, table); }
+
+void RedirectJumpsToEnd(int offset) { ResolveChain(offset, g_code.pc, g_fixups.local); }
 
 void LandJumpsHere(int identifier) {
     if (ResolveChain(g_code.pc, identifier, CurrentFixupTable()) > 0) MarkJoinPoint();
 }
 
 bool IsTargeted(int offset) {
-    for (const FixupRecord& r : g_fixups.local.records) {
-        if (r.active && r.destination == offset) return true;
-    }
-    return false;
+    return ForEachTargeting(g_fixups.local, offset, [](std::uint32_t) {}) > 0;
 }
 
-void ShiftFixups(int delta, int after, FixupTable& table) {
-    for (FixupRecord& r : table.records) {
-        if (!r.active) continue;
-        if (r.origin > after) r.origin += delta;
-        if (r.destination > after) r.destination += delta;
+// Only the global records made in the current block can lie behind a move:
+// the earlier ones refer from earlier code to the starts of definitions.
+void MoveFixupOffsets(std::span<const int> points, int delta) {
+    MoveRecords(g_fixups.local, 0, points, delta);
+    RebuildIndex(g_fixups.local);
+    FixupTable& global = g_fixups.global;
+    std::size_t first = std::min(g_fixups.blockFirstGlobal, global.records.size());
+    MoveRecords(global, first, points, delta);
+    for (std::size_t i = first; i < global.records.size(); ++i) {
+        if (global.records[i].active) Index(global, static_cast<std::uint32_t>(i));
     }
-}
-
-void MoveFixupOffsets(int after, int delta) {
-    ShiftFixups(delta, after, g_fixups.local);
-    ShiftFixups(delta, after, g_fixups.global);
 }
 
 void DiscardFixups(int low, int high) {
@@ -221,14 +292,16 @@ int EmitJump(bool conditional, int target, int kind) {
     EmitWord(kPlaceholder);
     // A jump to this jump goes straight to its target; a jump taken on the
     // opposite condition can never take this one, so it lands behind it.
-    for (FixupRecord& r : g_fixups.local.records) {
-        if (!r.active || r.destination != start || r.origin == kNoOrigin) continue;
+    FixupTable& local = g_fixups.local;
+    ForEachTargeting(local, start, [&](std::uint32_t i) {
+        const FixupRecord& r = local.records[i];
+        if (r.origin == kNoOrigin) return;
         if (r.kind == kind || kind == kJump) {
-            r.destination = destination;
+            Retarget(local, i, destination);
         } else if (r.kind == Inverse(kind)) {
-            r.destination = g_code.pc;
+            Retarget(local, i, g_code.pc);
         }
-    }
+    });
     return destination;
 }
 

@@ -3,7 +3,10 @@
 // patched when their targets are known.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/source_pos.h"
@@ -29,6 +32,11 @@ struct FixupRecord {
 struct FixupTable {
     std::vector<FixupRecord> records;
     int chainCounter = kFirstChain;
+    // The records by destination (a chain identifier or a code offset), so
+    // that resolving a chain or threading a jump visits only the records it
+    // changes. An entry goes stale when its record's destination changes;
+    // every lookup checks the record again.
+    std::unordered_map<int, std::vector<std::uint32_t>> byDestination;
 
     void Reset();
 };
@@ -36,6 +44,7 @@ struct FixupTable {
 struct FixupsState {
     FixupTable local;   // the block being compiled
     FixupTable global;  // references to definitions; jumps at the top level
+    std::size_t blockFirstGlobal = 0;  // the first global record made in the current block
     bool valueContext = false;  // jumps are emitted plainly, without peepholes
 
     void Reset();
@@ -58,14 +67,21 @@ private:
 
 inline bool IsChain(int destination) { return destination < kFirstChain; }
 
+// A new procedure-like block begins: its local table starts empty.
+void BeginBlockFixups();
+
 int NewChain(FixupTable& table);
 int AddFixup(int destination, int origin, int kind, FixupTable& table);
 // Gives every record of the chain the offset; returns how many it resolved.
 int ResolveChain(int offset, int identifier, FixupTable& table);
 bool IsTargeted(int offset);
-void ShiftFixups(int delta, int after, FixupTable& table);
-// Both tables follow a move of the code (a CodeMoveListener).
-void MoveFixupOffsets(int after, int delta);
+// Both tables follow a move of the code (a CodeMoveListener): every offset
+// moves by `delta` for each of the sorted `points` below it.
+void MoveFixupOffsets(std::span<const int> points, int delta);
+// The records waiting for chain `from` wait for `into` instead.
+void MergeChain(int into, int from, FixupTable& table);
+// The jumps to the current end of the block land on the return at `offset`.
+void RedirectJumpsToEnd(int offset);
 void DiscardFixups(int low, int high);
 void DropLastFixup();
 

@@ -311,9 +311,7 @@ int CaseLabels(const ExprValue& selector) {
                 nextWhen = EmitJump(true, nextWhen, kJumpIfFalse);
                 if (nextLabel != kNewChain) {
                     // The low bound's failure goes to the next "when" as well.
-                    for (FixupRecord& r : g_fixups.local.records) {
-                        if (r.active && r.destination == nextLabel) r.destination = nextWhen;
-                    }
+                    MergeChain(nextWhen, nextLabel, g_fixups.local);
                 }
                 break;
             }

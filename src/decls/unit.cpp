@@ -317,7 +317,7 @@ Symbol* CompileProcedure(ValueType returnType) {
 void BeginProcedureCode(int parameterBytes, ValueType returnType) {
     BeginBlock(returnType);
     g_temps.Reset();
-    g_fixups.local.Reset();
+    BeginBlockFixups();
     g_statements.Reset();
     if (parameterBytes != 0) {
         Emit(Op::ParamBytes, parameterBytes);
@@ -339,10 +339,7 @@ void EndProcedureCode(ValueType returnType, std::string_view name) {
     }
     if (LastInstruction() == OpByte(Op::Return)) {
         // Jumps to the end land on the return that is already there.
-        int returnAt = g_code.lastInstruction;
-        for (FixupRecord& r : g_fixups.local.records) {
-            if (r.active && r.destination == g_code.pc) r.destination = returnAt;
-        }
+        RedirectJumpsToEnd(g_code.lastInstruction);
     } else {
         EmitOpcode(Op::Return);
     }

@@ -1,5 +1,7 @@
 #include "sideout/debug_info.h"
 
+#include <algorithm>
+
 namespace quip {
 
 DebugInfoState g_debug;
@@ -24,9 +26,14 @@ void DebugLineEntry(int offset, int line) {
     g_debug.lines.push_back(LineEntry{offset, line});
 }
 
-void MoveLineEntries(int after, int delta) {
-    for (LineEntry& entry : g_debug.lines) {
-        if (entry.offset > after) entry.offset += delta;
+// Line entries are recorded in code order, and a move happens only inside
+// the block being compiled, at the end of the table: the walk goes back from
+// the end and stops at the first entry below the first point.
+void MoveLineEntries(std::span<const int> points, int delta) {
+    if (points.empty()) return;
+    for (auto entry = g_debug.lines.rbegin(); entry != g_debug.lines.rend() && entry->offset > points.front(); ++entry) {
+        auto below = std::lower_bound(points.begin(), points.end(), entry->offset) - points.begin();
+        entry->offset += delta * static_cast<int>(below);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,7 @@ inline int DebugCurrentSourceIndex() { return g_debug.currentSource; }
 
 // Records a line entry for the current code offset.
 void DebugLineEntry(int offset, int line);
-// Moves every line entry above `after` by `delta` (code was removed or
-// shortened; a CodeMoveListener).
-void MoveLineEntries(int after, int delta);
+// Moves the line entries with the code (a CodeMoveListener).
+void MoveLineEntries(std::span<const int> points, int delta);
 
 }  // namespace quip
