@@ -18,6 +18,7 @@ void FixupTable::Reset() { *this = FixupTable{}; }
 
 void BeginBlockFixups() {
     g_fixups.local.Reset();
+    g_fixups.local.offsetBase = g_code.pc;
     g_fixups.blockFirstGlobal = g_fixups.global.records.size();
 }
 void FixupsState::Reset() { *this = FixupsState{}; }
@@ -27,47 +28,78 @@ namespace {
 // ---------------------------------------------------------------------------
 // The destination index
 
-// Records `index` under its destination.
-void Index(FixupTable& table, std::uint32_t index) {
-    table.byDestination[table.records[index].destination].push_back(index);
+constexpr int kNoRecord = -1;
+
+// The head of the list of records waiting for `destination`, or nullptr when
+// such records are not indexed (offsets in the global table). The pointer is
+// good until the next call.
+int* HeadOf(FixupTable& table, int destination) {
+    std::vector<int>* heads = nullptr;
+    std::size_t slot = 0;
+    if (IsChain(destination)) {
+        heads = &table.chainHeads;
+        slot = static_cast<std::size_t>(kFirstChain - 1 - destination);
+    } else if (&table == &g_fixups.local && destination >= table.offsetBase) {
+        heads = &table.offsetHeads;
+        slot = static_cast<std::size_t>(destination - table.offsetBase);
+    } else {
+        return nullptr;
+    }
+    if (slot >= heads->size()) heads->resize(slot + 1, kNoRecord);
+    return &(*heads)[slot];
 }
 
-void Retarget(FixupTable& table, std::uint32_t index, int destination) {
-    table.records[index].destination = destination;
+void Index(FixupTable& table, int index) {
+    FixupRecord& r = table.records[static_cast<std::size_t>(index)];
+    int* head = HeadOf(table, r.destination);
+    r.next = head != nullptr ? *head : kNoRecord;
+    if (head != nullptr) *head = index;
+}
+
+void Retarget(FixupTable& table, int index, int destination) {
+    table.records[static_cast<std::size_t>(index)].destination = destination;
     Index(table, index);
 }
 
-// Calls `visit` once for each active record whose destination is `key`;
-// `visit` may retarget the record. Records still at `key` stay indexed there.
+// Calls `visit` for each active record whose destination is `key`; `visit`
+// may retarget the record. Records still at `key` stay in its list.
 template <typename Visit>
 int ForEachTargeting(FixupTable& table, int key, Visit visit) {
-    auto found = table.byDestination.find(key);
-    if (found == table.byDestination.end()) return 0;
-    std::vector<std::uint32_t> list = std::move(found->second);
-    table.byDestination.erase(found);
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    std::vector<std::uint32_t> kept;
+    int* head = HeadOf(table, key);
+    if (head == nullptr) return 0;
+    int node = *head;
+    *head = kNoRecord;
     int visited = 0;
-    for (std::uint32_t index : list) {
-        if (index >= table.records.size()) continue;
-        const FixupRecord& r = table.records[index];
-        if (!r.active || r.destination != key) continue;
-        ++visited;
-        visit(index);
-        if (table.records[index].destination == key) kept.push_back(index);
-    }
-    if (!kept.empty()) {
-        std::vector<std::uint32_t>& slot = table.byDestination[key];
-        slot.insert(slot.end(), kept.begin(), kept.end());
+    while (node != kNoRecord) {
+        FixupRecord& r = table.records[static_cast<std::size_t>(node)];
+        int next = r.next;
+        if (r.active && r.destination == key) {
+            ++visited;
+            visit(node);
+            if (r.destination == key) Index(table, node);
+        }
+        node = next;
     }
     return visited;
 }
 
+// Takes record `index` out of its destination's list.
+void Unlink(FixupTable& table, int index) {
+    int* link = HeadOf(table, table.records[static_cast<std::size_t>(index)].destination);
+    while (link != nullptr && *link != kNoRecord) {
+        if (*link == index) {
+            *link = table.records[static_cast<std::size_t>(index)].next;
+            return;
+        }
+        link = &table.records[static_cast<std::size_t>(*link)].next;
+    }
+}
+
 void RebuildIndex(FixupTable& table) {
-    table.byDestination.clear();
-    for (std::uint32_t i = 0; i < table.records.size(); ++i) {
-        if (table.records[i].active) Index(table, i);
+    table.chainHeads.assign(table.chainHeads.size(), kNoRecord);
+    table.offsetHeads.assign(table.offsetHeads.size(), kNoRecord);
+    for (std::size_t i = 0; i < table.records.size(); ++i) {
+        if (table.records[i].active) Index(table, static_cast<int>(i));
     }
 }
 
@@ -213,12 +245,12 @@ int AddFixup(int destination, int origin, int kind, FixupTable& table) {
     if (table.records.size() == table.records.capacity()) table.records.reserve(table.records.size() + kFixupGrowth);
     const Token& t = g_lexer.token;
     table.records.push_back(FixupRecord{true, kind, origin, destination, t.pos});
-    Index(table, static_cast<std::uint32_t>(table.records.size() - 1));
+    Index(table, static_cast<int>(table.records.size() - 1));
     return destination;
 }
 
 int ResolveChain(int offset, int identifier, FixupTable& table) {
-    return ForEachTargeting(table, identifier, [&](std::uint32_t i) { Retarget(table, i, offset); });
+    return ForEachTargeting(table, identifier, [&](int i) { Retarget(table, i, offset); });
 }
 
 void MergeChain(int into, int from, FixupTable& table) { ResolveChain(into, from, table); }
@@ -230,7 +262,7 @@ void LandJumpsHere(int identifier) {
 }
 
 bool IsTargeted(int offset) {
-    return ForEachTargeting(g_fixups.local, offset, [](std::uint32_t) {}) > 0;
+    return ForEachTargeting(g_fixups.local, offset, [](int) {}) > 0;
 }
 
 // Only the global records made in the current block can lie behind a move:
@@ -240,10 +272,8 @@ void MoveFixupOffsets(std::span<const int> points, int delta) {
     RebuildIndex(g_fixups.local);
     FixupTable& global = g_fixups.global;
     std::size_t first = std::min(g_fixups.blockFirstGlobal, global.records.size());
+    // Chains do not move, and only chains are indexed in the global table.
     MoveRecords(global, first, points, delta);
-    for (std::size_t i = first; i < global.records.size(); ++i) {
-        if (global.records[i].active) Index(global, static_cast<std::uint32_t>(i));
-    }
 }
 
 void DiscardFixups(int low, int high) {
@@ -264,6 +294,7 @@ void DropLastFixup() {
         Fatal(Msg::FixupError);
         return;
     }
+    Unlink(table, static_cast<int>(table.records.size() - 1));
     table.records.pop_back();
 }
 
@@ -293,8 +324,8 @@ int EmitJump(bool conditional, int target, int kind) {
     // A jump to this jump goes straight to its target; a jump taken on the
     // opposite condition can never take this one, so it lands behind it.
     FixupTable& local = g_fixups.local;
-    ForEachTargeting(local, start, [&](std::uint32_t i) {
-        const FixupRecord& r = local.records[i];
+    ForEachTargeting(local, start, [&](int i) {
+        const FixupRecord& r = local.records[static_cast<std::size_t>(i)];
         if (r.origin == kNoOrigin) return;
         if (r.kind == kind || kind == kJump) {
             Retarget(local, i, destination);

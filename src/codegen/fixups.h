@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/source_pos.h"
@@ -27,16 +26,19 @@ struct FixupRecord {
     int origin = kNoOrigin;  // offset of the 16-bit operand to patch
     int destination = 0;  // code offset, or a chain identifier (below -3)
     SourcePos pos;        // the token current when the record was made
+    int next = -1;        // the next record with the same destination (the index lists)
 };
 
 struct FixupTable {
     std::vector<FixupRecord> records;
     int chainCounter = kFirstChain;
-    // The records by destination (a chain identifier or a code offset), so
+    // The records by destination, as lists linked through the records, so
     // that resolving a chain or threading a jump visits only the records it
-    // changes. An entry goes stale when its record's destination changes;
-    // every lookup checks the record again.
-    std::unordered_map<int, std::vector<std::uint32_t>> byDestination;
+    // changes: one list per chain, and in the block's local table one per
+    // code offset from `offsetBase` on (offsets are looked up only there).
+    std::vector<int> chainHeads;
+    std::vector<int> offsetHeads;
+    int offsetBase = 0;
 
     void Reset();
 };
