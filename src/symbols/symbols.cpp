@@ -1,6 +1,7 @@
 #include "symbols/symbols.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "base/diagnostics.h"
 #include "source/identifiers.h"
@@ -74,15 +75,65 @@ void SymbolsState::Reset() {
     g_predefined = PredefinedState{};
 }
 
-Symbol* SymbolTable::Find(std::string_view name) const {
-    auto it = byName.find(name);
-    return it == byName.end() ? nullptr : it->second.get();
+namespace {
+
+constexpr std::size_t kInitialSlots = 16;
+
+// The hash of a name without regard to letter case (djb2 over the upper-case
+// bytes).
+std::uint32_t FoldedHash(std::string_view name) {
+    std::uint32_t h = 5381;
+    for (char c : name) h = h * 33 + static_cast<unsigned char>(ToUpperAscii(c));
+    return h;
 }
 
-void SymbolTable::Clear() {
-    byName.clear();
-    first = nullptr;
-    last = nullptr;
+// The slot of `name`: where it is, or the empty slot where it would go.
+// Names of a program differ mostly in their last characters, which change
+// only the low bits of the hash; multiplying spreads them over the high bits
+// the first slot is taken from.
+std::size_t SlotOf(const std::vector<Symbol*>& slots, std::string_view name, std::uint32_t hash) {
+    std::size_t mask = slots.size() - 1;
+    int shift = 32 - std::countr_zero(static_cast<std::uint32_t>(slots.size()));
+    for (std::size_t i = static_cast<std::uint32_t>(hash * 2654435769u) >> shift;; i = (i + 1) & mask) {
+        const Symbol* s = slots[i];
+        if (s == nullptr || (s->nameHash == hash && EqualsIgnoringCase(s->name, name))) return i;
+    }
+}
+
+void Grow(SymbolTable& table) {
+    std::vector<Symbol*> bigger(table.slots.empty() ? kInitialSlots : 2 * table.slots.size(), nullptr);
+    for (const auto& s : table.owned) bigger[SlotOf(bigger, s->name, s->nameHash)] = s.get();
+    table.slots = std::move(bigger);
+}
+
+}  // namespace
+
+Symbol* SymbolTable::Find(std::string_view name) const {
+    if (slots.empty()) return nullptr;
+    return slots[SlotOf(slots, name, FoldedHash(name))];
+}
+
+void SymbolTable::Insert(std::unique_ptr<Symbol> symbol) {
+    // At most half the slots are used, so probing stays short.
+    if (2 * (owned.size() + 1) > slots.size()) Grow(*this);
+    symbol->nameHash = FoldedHash(symbol->name);
+    Symbol* s = symbol.get();
+    slots[SlotOf(slots, s->name, s->nameHash)] = s;
+    owned.push_back(std::move(symbol));
+    if (last != nullptr) last->next = s;
+    if (first == nullptr) first = s;
+    last = s;
+}
+
+void SymbolTable::Clear() { *this = SymbolTable{}; }
+
+std::vector<const Symbol*> InNameOrder(const SymbolTable& table) {
+    std::vector<const Symbol*> sorted;
+    sorted.reserve(table.owned.size());
+    for (const auto& s : table.owned) sorted.push_back(s.get());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Symbol* a, const Symbol* b) { return CompareIgnoringCase(a->name, b->name) < 0; });
+    return sorted;
 }
 
 std::string FullName(const Symbol& symbol) {
@@ -102,10 +153,7 @@ Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string
     s->declared = pos;
     s->sourceIndex = g_lexer.token.sourceIndex;
     s->name = name;
-    table.byName.emplace(s->name, std::move(symbol));
-    if (table.last != nullptr) table.last->next = s;
-    if (table.first == nullptr) table.first = s;
-    table.last = s;
+    table.Insert(std::move(symbol));
     return Declared{s, false};
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,25 +67,28 @@ struct Symbol {
     SourcePos declared;              // position of the declaration
     int lastCodeOffset = 0;          // procedures, for the debugger information
     std::string name;
+    std::uint32_t nameHash = 0;      // hash of the upper-case name (the table index)
 
     bool Has(std::uint32_t f) const { return (flags & f) != 0; }
 };
 
-struct CaseInsensitiveLess {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return CompareIgnoringCase(a, b) < 0; }
-};
-
-// A table orders its symbols by name without regard to letter case and
-// keeps them in declaration order too.
+// A table finds its symbols by name without regard to letter case (a hash
+// of the upper-case name, open addressing) and keeps them in declaration
+// order; the name order is made when asked for.
 struct SymbolTable {
-    std::map<std::string, std::unique_ptr<Symbol>, CaseInsensitiveLess> byName;
+    std::vector<std::unique_ptr<Symbol>> owned;  // declaration order
+    std::vector<Symbol*> slots;                  // the hash index; nullptr: empty
     Symbol* first = nullptr;
     Symbol* last = nullptr;
 
     Symbol* Find(std::string_view name) const;
+    void Insert(std::unique_ptr<Symbol> symbol);
     void Clear();
+    std::size_t Size() const { return owned.size(); }
 };
+
+// The symbols of a table sorted by name without regard to letter case.
+std::vector<const Symbol*> InNameOrder(const SymbolTable& table);
 
 struct SymbolsState {
     SymbolTable global;

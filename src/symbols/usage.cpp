@@ -79,8 +79,8 @@ void BuildPublicTable(bool withMainEntry) {
         AddPublic(PublicKind::MainEntry, main->Has(sf::kDefined) ? main->address : kNoMainOffset, kMainEntryName);
     }
     // The table's own order is the name order, without regard to case.
-    for (const auto& [name, symbol] : g_symbols.global.byName) {
-        if (!symbol->Has(sf::kPublic) || symbol.get() == main) continue;
+    for (const Symbol* symbol : InNameOrder(g_symbols.global)) {
+        if (!symbol->Has(sf::kPublic) || symbol == main) continue;
         AddPublic(symbol->Has(sf::kProtected) ? PublicKind::Protected : PublicKind::Public, symbol->address,
                   symbol->name);
     }
