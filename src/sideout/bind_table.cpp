@@ -41,7 +41,8 @@ std::string PieceBytes(std::span<const std::uint8_t> bytes, bool endsCode) {
     std::string text;
     std::string line;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        line += (line.empty() ? "  " : ", ") + ByteText(bytes[i]);
+        line += line.empty() ? "  " : ", ";
+        line += ByteText(bytes[i]);
         if ((i + 1) % kBytesPerLine != 0) continue;
         bool lastOfCode = endsCode && i + 1 == bytes.size();
         text += line + (lastOfCode ? "" : ", ") + "\r\n";
@@ -68,10 +69,10 @@ void WritePart(BindSource& out, const Part& part, std::string_view next) {
         if (i < part.pieces.size()) end = static_cast<std::size_t>(std::max(part.pieces[i].offset, 0));
         end = std::clamp(end, begin, part.bytes.size());
         std::span<const std::uint8_t> piece = part.bytes.subspan(begin, end - begin);
-        out.header += "[" + std::to_string(piece.size()) + "];\r\n";
-        out.source += "{\r\n" + PieceBytes(piece, part.isCode && end == part.bytes.size()) + "},\r\n";
+        out.header.append("[").append(std::to_string(piece.size())).append("];\r\n");
+        out.source.append("{\r\n").append(PieceBytes(piece, part.isCode && end == part.bytes.size())).append("},\r\n");
         std::string_view member = i < part.pieces.size() ? std::string_view(part.pieces[i].name) : next;
-        if (!member.empty()) out.header += std::string(kMemberStart) + std::string(member);
+        if (!member.empty()) out.header.append(kMemberStart).append(member);
         begin = end;
     }
 }

@@ -1,6 +1,7 @@
 #include "sideout/debug_info.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "base/diagnostics.h"
@@ -91,10 +92,12 @@ std::vector<const Definition*> ProcedureDefinitions() {
     return procedures;
 }
 
-void AppendHeader(std::vector<std::uint8_t>& out) {
-    out.insert(out.end(), g_config.bytes.begin(), g_config.bytes.begin() + kDebugHeaderCopied);
-    out.push_back(kDebugHeaderMark);
-    out.resize(out.size() + (kDebugHeaderSize - kDebugHeaderCopied - 1), 0);
+// The signature and version of the configuration area, the mark, zeros.
+std::array<std::uint8_t, kDebugHeaderSize> Header() {
+    std::array<std::uint8_t, kDebugHeaderSize> header{};
+    std::copy_n(g_config.bytes.begin(), kDebugHeaderCopied, header.begin());
+    header[kDebugHeaderCopied] = kDebugHeaderMark;
+    return header;
 }
 
 void AppendFiles(std::vector<std::uint8_t>& out) {
@@ -129,8 +132,8 @@ void AppendVariable(std::vector<std::uint8_t>& out, const ScopeVariable& v) {
 }  // namespace
 
 std::vector<std::uint8_t> DebugInfoBytes() {
-    std::vector<std::uint8_t> out;
-    AppendHeader(out);
+    std::array<std::uint8_t, kDebugHeaderSize> header = Header();
+    std::vector<std::uint8_t> out(header.begin(), header.end());
     std::vector<const Definition*> procedures = ProcedureDefinitions();
     std::span<const ScopeVariable> variables = ScopeVariables();
     VariableCounts counts = CountVariables(variables);

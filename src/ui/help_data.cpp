@@ -29,6 +29,7 @@ namespace {
 // The text-line table
 
 constexpr std::size_t kByteValues = 256;
+constexpr std::size_t kCountBytes = 2;
 constexpr unsigned kNibbleBits = 4;
 constexpr unsigned kNibbleMask = 0x0F;
 
@@ -287,8 +288,11 @@ TextLineTable BuildTextLineTable(std::span<const std::string> lines) {
     }
     std::array<std::uint8_t, kFrequentBytes> frequent = ChooseFrequentBytes(counts);
     TableNumbers numbers = NumberBytes(frequent);
-    AppendLittleEndian(table.bytes, static_cast<std::uint32_t>(lines.size()), 2);
-    table.bytes.insert(table.bytes.end(), frequent.begin(), frequent.end());
+    // The head: the line count and the frequent bytes.
+    std::array<std::uint8_t, kCountBytes + kFrequentBytes> head{};
+    PutLittleEndian(head, 0, static_cast<std::uint32_t>(lines.size()), kCountBytes);
+    std::copy(frequent.begin(), frequent.end(), head.begin() + kCountBytes);
+    table.bytes.assign(head.begin(), head.end());
     NibbleWriter out(table.bytes);
     for (const std::string& line : lines) EncodeLine(out, line, numbers);
     return table;
