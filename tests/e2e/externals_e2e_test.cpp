@@ -251,4 +251,23 @@ TEST(DollarLines, LongLinesAreCutWithAWarning) {
     EXPECT_EQ(Hex(c.code), Hex(Bytes{op::Return}));
 }
 
+TEST(DollarLines, BlockBeyondItsSixteenBitSizeIsMacroTooLong) {
+    // Two hundred lines of many different bytes: most of them escaped, the
+    // table grows beyond 65535 bytes, which the header cannot give.
+    std::string alphabet;
+    for (int c = 0x20; c < 0x7F; ++c) alphabet.push_back(static_cast<char>(c));
+    for (int c = 0xA0; c <= 0xFF; ++c) alphabet.push_back(static_cast<char>(c));
+    std::string source;
+    for (std::size_t i = 0; i < 200; ++i) {
+        std::string line;
+        for (std::size_t j = 0; j < 255; ++j) line.push_back(alphabet[(i * 7 + j) % alphabet.size()]);
+        source += "$ " + line + "\n";
+    }
+    TempDir dir;
+    e2e::RunResult r = CompileBesideStale(dir, source + "proc Main()\nend\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(Messages(r.output), std::vector<std::string>{Line(332, 0, 0, "Macro too long")}) << r.output;
+    EXPECT_FALSE(dir.Exists("t.mac"));
+}
+
 }  // namespace
