@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/console.h"
-#include "base/diagnostics.h"
 #include "base/options.h"
 #include "codegen/code_buffer.h"
 #include "decls/definition_log.h"
 #include "output/macro_file.h"
 #include "output/naming.h"
 #include "sideout/debug_info.h"
-#include "source/file_names.h"
 #include "source/files.h"
 
 namespace quip {
@@ -25,7 +22,6 @@ constexpr std::string_view kCodeBase = "BuiltInMacroBase";
 constexpr std::string_view kKeyBase = "KeyDefBase";
 constexpr std::string_view kSourceClosing = "};\r\n";
 constexpr std::string_view kHeaderClosing = "} BindStuff;\r\n\r\nextern BindStuff bind_stuff;\r\n";
-constexpr std::string_view kMacroExtension = ".mac";
 constexpr std::size_t kBytesPerLine = 12;
 
 std::string ByteText(std::uint8_t value) {
@@ -141,11 +137,14 @@ void WriteBindSource() {
 }
 
 void WriteBindDebugInfo() {
-    std::string name;
-    MakeFileName(true, kMacroExtension, CompilerOptions().sourceName, name);
-    int slot = CreateOutput(name);
+    // The compiled file's name and creation, as a compilation without -a
+    // has them.
+    Options compiled = CompilerOptions();
+    compiled.bindTable = false;
+    compiled.outputName.clear();
+    OpenOutputFile(compiled);
+    int slot = RoleSlot(FileRole::Output);
     if (slot == kNoFile) return;
-    PrintTextLine(FormatMessage("Writing output to file '%s'", {name}));
     WriteDebugInfo(slot);
     SetDeleteOnClose(slot, false);
 }
