@@ -1,7 +1,12 @@
 #include "decls/definition_log.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "codegen/block.h"
+#include "decls/unit.h"
+#include "symbols/symbols.h"
 
 namespace quip {
 
@@ -9,6 +14,7 @@ namespace {
 
 struct DefinitionLogState {
     std::vector<Definition> definitions;
+    std::vector<ScopeVariable> variables;
 };
 
 DefinitionLogState g_definitionLog;
@@ -17,7 +23,41 @@ DefinitionLogState g_definitionLog;
 
 void RecordDefinition(Definition definition) { g_definitionLog.definitions.push_back(std::move(definition)); }
 
+void RecordTotal(DefinitionKind kind, int size) {
+    Definition d;
+    d.kind = kind;
+    d.codeSize = size;
+    d.listed = false;
+    RecordDefinition(std::move(d));
+}
+
 std::span<const Definition> Definitions() { return g_definitionLog.definitions; }
+
+void RecordScopeVariable(const Symbol& symbol, bool global) {
+    // The parameters of a forward or external header are no variables of
+    // any code, and only procedure bodies have numbers that locals can name.
+    if (g_unit.forward || g_unit.external) return;
+    if (!global && CurrentContext() != Context::ProcBody) return;
+    g_definitionLog.variables.push_back(ScopeVariable{FullName(symbol), DebugFileNumber(symbol.sourceIndex),
+                                                      global ? 0 : g_unit.procedureCount, symbol.type,
+                                                      symbol.address, symbol.size});
+}
+
+std::span<const ScopeVariable> ScopeVariables() { return g_definitionLog.variables; }
+
+// Definitions are logged in code order and code moves only inside the block
+// being compiled, so the walk goes back from the end and stops at the first
+// definition below the first point. Key tables count their offsets in the
+// key-table area, not in the code, and never move with it.
+void MoveDefinitionOffsets(std::span<const int> points, int delta) {
+    if (points.empty()) return;
+    auto& all = g_definitionLog.definitions;
+    for (auto d = all.rbegin(); d != all.rend(); ++d) {
+        if (d->kind == DefinitionKind::KeyDef) continue;
+        if (d->start <= points.front()) break;
+        d->start += delta * static_cast<int>(std::lower_bound(points.begin(), points.end(), d->start) - points.begin());
+    }
+}
 
 void ResetDefinitionLog() { g_definitionLog = DefinitionLogState{}; }
 

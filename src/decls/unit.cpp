@@ -13,6 +13,7 @@
 #include "base/options.h"
 #include "platform/platform.h"
 #include "decls/definition_log.h"
+#include "decls/externals.h"
 #include "source/lexer.h"
 #include "source/preprocessor.h"
 #include "source/source.h"
@@ -21,6 +22,7 @@
 namespace quip {
 
 UnitState g_unit;
+UnitHooks g_unitHooks;
 
 void UnitState::Reset() { *this = UnitState{}; }
 
@@ -188,10 +190,29 @@ void CompileForward() {
         GetNextToken();
         DeclareDefinitionHere(vt::kNone, SymbolKind::KeyDef);
         break;
+    case TokenKind::DataDef:
+        GetNextToken();
+        DeclareDefinitionHere(vt::kNone, SymbolKind::DataDef);
+        break;
+    case TokenKind::HelpDef:
+        GetNextToken();
+        DeclareDefinitionHere(vt::kNone, SymbolKind::HelpDef);
+        break;
     default: ReportHere(Msg::ProcMenuOrKeyDefExpected); break;
     }
     SetPc(savedPc);
     g_unit.forward = false;
+}
+
+// A top-level item handled in a layer above; without its handler the
+// keyword starts nothing.
+void CallItemHook(void (*handler)()) {
+    if (handler != nullptr) {
+        handler();
+        return;
+    }
+    SyntaxError();
+    GetNextToken();
 }
 
 void CompileTopLevelItem() {
@@ -206,6 +227,11 @@ void CompileTopLevelItem() {
     case TokenKind::Protected: CompileProtected(); return;
     case TokenKind::Forward: CompileForward(); return;
     case TokenKind::Hash: HandleDirective(); return;
+    case TokenKind::Dll: CompileDllBlock(); return;
+    case TokenKind::Binary: CompileBinaryBlock(); return;
+    case TokenKind::Dollar: CompileDollarLine(); return;
+    case TokenKind::HelpDef: CallItemHook(g_unitHooks.helpDef); return;
+    case TokenKind::DataDef: CallItemHook(g_unitHooks.dataDef); return;
     case TokenKind::EndOfFile: ReportHere(Msg::UnexpectedEndOfFile); return;
     default:
         SyntaxError();
@@ -271,7 +297,8 @@ int ParseParameterList(Symbol& procedure) {
 }
 
 Symbol* CompileProcedure(ValueType returnType) {
-    if (!g_unit.forward) RecordLineEntry(g_code.pc, g_lexer.token.pos.line);
+    // Forward and external headers compile no code a line could stand for.
+    if (!g_unit.forward && !g_unit.external) RecordLineEntry(g_code.pc, g_lexer.token.pos.line);
     ExpectKeyword(TokenKind::Proc);
     const Token name = g_lexer.token;
     bool pascal = false;

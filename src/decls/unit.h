@@ -29,6 +29,32 @@ struct UnitState {
 
 extern UnitState g_unit;
 
+// Procedure headers parsed in its scope are external (inside `dll` and
+// `binary` blocks): no body, the external parameter modes, parameters
+// marked used.
+class ExternalBlockGuard {
+public:
+    ExternalBlockGuard() { g_unit.external = true; }
+    ~ExternalBlockGuard() { g_unit.external = false; }
+    ExternalBlockGuard(const ExternalBlockGuard&) = delete;
+    ExternalBlockGuard& operator=(const ExternalBlockGuard&) = delete;
+};
+
+// The flags of a procedure declared in a `dll` or `binary` block: used,
+// defined and external.
+inline constexpr std::uint32_t kExternalProcedureFlags = sf::kExternal | sf::kAssigned | sf::kDefined | sf::kUsed;
+static_assert(kExternalProcedureFlags == 0x9A);
+
+// Top-level items whose handlers live in the interface layer above (help
+// and data definitions; menus and key definitions to come), installed by the
+// driver. Each is called with its keyword current.
+struct UnitHooks {
+    void (*helpDef)() = nullptr;
+    void (*dataDef)() = nullptr;
+};
+
+extern UnitHooks g_unitHooks;
+
 inline constexpr int kFirstParamOffset = 12;
 
 // Declares the current token as a definition of this kind in the current

@@ -5,6 +5,7 @@
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
 #include "codegen/fixups.h"
+#include "decls/definition_log.h"
 #include "decls/unit.h"
 #include "base/diagnostics.h"
 #include "base/limits.h"
@@ -105,6 +106,13 @@ void RecordVariable(Symbol& s) {
     s.debugSlot = AtTopLevel() ? 0 : g_unit.procedureCount;
 }
 
+// The storage of a global (from `start` to here) counts towards the
+// variable total of the map file.
+void LogGlobalStorage(const Symbol& s, int start) {
+    if (!AtTopLevel()) return;
+    RecordDefinition(Definition{DefinitionKind::Variable, s.name, start, g_code.pc - start, 0, false, false, &s});
+}
+
 }  // namespace
 
 Symbol* DeclareIntegers(bool allowProcedure) {
@@ -119,6 +127,7 @@ Symbol* DeclareIntegers(bool allowProcedure) {
         s->size = kIntegerBytes;
         ExpectIdentifier("variable or constant");
         if (g_source.internalMode && g_lexer.token.kind == TokenKind::OpenBracket) ArrayDimension(*s);
+        int start = g_code.pc;
         AllocateInteger(*s);
         RecordVariable(*s);
         bool openArray = s->count < 0;
@@ -136,6 +145,7 @@ Symbol* DeclareIntegers(bool allowProcedure) {
             }
             s->flags |= DefinedFlags();
         }
+        LogGlobalStorage(*s, start);
         if (g_lexer.token.kind != TokenKind::Comma) break;
         GetNextToken();
     }
@@ -194,6 +204,7 @@ Symbol* DeclareStrings(bool allowProcedure) {
             EmitBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
             EmitZeros(length - static_cast<int>(text.size()));
             s->size = length;
+            LogGlobalStorage(*s, s->address);
         }
         if (g_lexer.token.kind != TokenKind::Comma) break;
         GetNextToken();
@@ -249,6 +260,7 @@ void DeclareRegister() {
             AddLocalData(kIntegerBytes);
         }
     }
+    LogGlobalStorage(*s, s->address);
     GetNextToken();
 }
 

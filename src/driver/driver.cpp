@@ -16,9 +16,12 @@
 #include "output/naming.h"
 #include "platform/platform.h"
 #include "sideout/config_area.h"
+#include "sideout/bind_table.h"
 #include "sideout/debug_info.h"
+#include "sideout/map_file.h"
 #include "decls/calls.h"
 #include "decls/definition_log.h"
+#include "decls/externals.h"
 #include "decls/variables.h"
 #include "source/identifiers.h"
 #include "source/lexer.h"
@@ -27,6 +30,7 @@
 #include "symbols/symbols.h"
 #include "symbols/usage.h"
 #include "base/number_text.h"
+#include "ui/help_data.h"
 
 namespace quip {
 
@@ -136,6 +140,11 @@ void InstallHooks() {
     g_code.hooks.lineEntry = &DebugLineEntry;
     SubscribeToCodeMoves(&MoveFixupOffsets);
     SubscribeToCodeMoves(&MoveLineEntries);
+    SubscribeToCodeMoves(&MoveDefinitionOffsets);
+    SubscribeToCodeMoves(&MoveHelpDataOffsets);
+    g_usageHooks.variableClosed = &RecordScopeVariable;
+    g_unitHooks.helpDef = &ParseHelpDef;
+    g_unitHooks.dataDef = &ParseDataDef;
     g_source.hooks.sourceOpened = &DebugRecordSourceFile;
     g_source.hooks.sourceReturned = &DebugSourceReturned;
     g_source.hooks.debugSourceIndex = &DebugCurrentSourceIndex;
@@ -170,6 +179,8 @@ void ResetCompilerState() {
     g_macro.Reset();
     g_config.Reset();
     g_debug.Reset();
+    g_externals.Reset();
+    g_helpData.Reset();
     InstallHooks();
 }
 
@@ -270,6 +281,23 @@ CommandLineResult ParseCommandLine(std::span<char* const> argv) {
     return CommandLineResult::SingleFile;
 }
 
+// The outputs besides the compiled file. The bind-table source stands for
+// the compiled file and, like it, is not written after an error. The map
+// file lists what was compiled, errors or not; it survives once it is
+// complete, so a run that ends early leaves none behind.
+void WriteSideOutputs() {
+    const Options& o = CompilerOptions();
+    if (o.bindTable && g_diag.errorCount == 0) {
+        WriteBindSource();
+        if (g_source.internalMode && o.debugInfo) WriteBindDebugInfo();
+    }
+    int map = RoleSlot(FileRole::Map);
+    if (map != kNoFile) {
+        WriteMapFile();
+        SetDeleteOnClose(map, false);
+    }
+}
+
 void CompileOneFile() {
     Options& o = DriverOptions();
     ForceInternalMode(o.internal);
@@ -286,9 +314,11 @@ void CompileOneFile() {
     CompileUnit();
     SetContext(Context::TopLevel);
     BuildPublicTable(g_unit.compiledAny || LastOpcode() != -1);
+    RecordTotal(DefinitionKind::Publics, static_cast<int>(g_usage.publicTable.size()));
+    RecordKeyTables();
     CloseScope(true);
     FinishFixups(true);
-    if (RoleSlot(FileRole::Map) != kNoFile) SetDeleteOnClose(RoleSlot(FileRole::Map), false);
+    WriteSideOutputs();
     if (!o.bindTable && g_diag.errorCount == 0) FinishCompilation();
     FinishRun();
 }

@@ -55,6 +55,9 @@ void PrintUsage();
 
 // Compiles the one file named by the source name.
 void CompileOneFile();
+// The map file and, with -a, the bind-table source, after the whole source
+// was compiled and checked.
+void WriteSideOutputs();
 
 // The run end: closes every file, deletes unfinished outputs and a stale
 // compiled file after errors, and ends the process with the exit level.

@@ -6,11 +6,15 @@
 #include "codegen/code_buffer.h"
 #include "base/diagnostics.h"
 #include "base/options.h"
+#include "decls/definition_log.h"
+#include "decls/externals.h"
 #include "source/files.h"
 #include "output/naming.h"
 #include "sideout/config_area.h"
+#include "sideout/debug_info.h"
 #include "symbols/symbols.h"
 #include "symbols/usage.h"
+#include "ui/help_data.h"
 
 namespace quip {
 
@@ -32,13 +36,29 @@ constexpr std::uint8_t kEntrySlotHeader = 0x02;
 constexpr std::uint8_t kEntrySlotConfig = 0x01;
 constexpr std::size_t kAlignment = 16;
 constexpr std::uint16_t kEmptyKeyTableArea = 10;
+constexpr std::uint32_t kMaxDollarBlock = 0xFFFF;  // its size is a 16-bit header field
+constexpr std::string_view kMainKeyTableName = "unnamed";
 
-// The key tables written so far (none yet: only an empty main table).
-std::uint16_t KeyTableAreaSize() { return kEmptyKeyTableArea; }
+// The key tables written so far (none yet: the area holds only the empty
+// main table: one table, of 8 bytes with no keys).
+constexpr std::array<std::uint8_t, kEmptyKeyTableArea> kEmptyKeyTables = {1, 0, 8, 0, 0, 0, 0, 0, 0, 0};
+
+std::uint16_t KeyTableAreaSize() { return static_cast<std::uint16_t>(KeyTableArea().size()); }
 
 void WriteBlock(std::span<const std::uint8_t> bytes) { FileWrite(bytes, RoleSlot(FileRole::Output)); }
 
+void WriteText(std::string_view text) {
+    WriteBlock(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
 }  // namespace
+
+std::span<const std::uint8_t> KeyTableArea() { return kEmptyKeyTables; }
+
+void RecordKeyTables() {
+    RecordDefinition(Definition{DefinitionKind::KeyDef, std::string(kMainKeyTableName), 0, KeyTableAreaSize(), 0,
+                                false, true, nullptr});
+}
 
 // With `alignCode` (an interface written into the editor), the code starts
 // on a 16-byte boundary.
@@ -79,6 +99,7 @@ void FinishCompilation() {
     }
     ComputeSectionTable(false);
     FillEntryPoints();
+    PutLittleEndian(g_config.bytes, ca::kKeyAssignments, static_cast<std::uint32_t>(KeyAssignmentsOffset()), 4);
     const Options& o = CompilerOptions();
     if (o.burnIn) {
         // Installing an interface into the editor is not available in this build.
@@ -93,6 +114,14 @@ void WriteMacroFile() {
         Fatal(Msg::TooManyFiles);
         return;
     }
+    // The leading text and the table of the later dollar lines come right
+    // after the header; together their size must fit its 16-bit field.
+    TextLineTable dollarTable = BuildTextLineTable(DollarLines());
+    std::uint32_t dollarBlock = static_cast<std::uint32_t>(LeadingText().size() + dollarTable.bytes.size());
+    if (dollarBlock > kMaxDollarBlock) {
+        ReportNoPosition(Msg::MacroTooLong);
+        return;
+    }
     OpenOutputFile(DriverOptions());
     int slot = RoleSlot(FileRole::Output);
     if (slot == kNoFile) return;
@@ -101,12 +130,16 @@ void WriteMacroFile() {
         WriteBlock(g_config.bytes);
     } else {
         g_macro.header[kHeaderKind] = 0;
-        PutLittleEndian(g_macro.header, kHeaderLeadingText, 0, 2);
-        PutLittleEndian(g_macro.header, kHeaderDollarBlock, 0, 2);
+        PutLittleEndian(g_macro.header, kHeaderLeadingText, static_cast<std::uint32_t>(LeadingText().size()), 2);
+        PutLittleEndian(g_macro.header, kHeaderDollarBlock, dollarBlock, 2);
         WriteBlock(g_macro.header);
     }
+    WriteText(LeadingText());
+    WriteBlock(dollarTable.bytes);
+    if (g_macro.sections[0].size != 0) WriteBlock(KeyTableArea());
     if (!g_config.interfaceCompilation) WriteBlock(g_usage.publicTable);
     WriteBlock(std::span<const std::uint8_t>(g_code.bytes.get(), static_cast<std::size_t>(g_code.pc)));
+    if (CompilerOptions().debugInfo) WriteDebugInfo(slot);
     SetDeleteOnClose(slot, false);
 }
 

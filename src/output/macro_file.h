@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace quip {
 
@@ -23,6 +24,12 @@ struct MacroFileState {
 };
 
 extern MacroFileState g_macro;
+
+// The key-table area of this compilation (for now always the area of an
+// empty main table), and its map entry: the main table, named "unnamed",
+// counted from the start of the area.
+std::span<const std::uint8_t> KeyTableArea();
+void RecordKeyTables();
 
 void FinishCompilation();
 void ComputeSectionTable(bool alignCode);

@@ -1,5 +1,7 @@
-// Debugger information gathered during the compilation: the source files
-// read and the code offset of each compiled statement line.
+// Debugger information: gathered during the compilation (the source files
+// read and the code offset of each compiled statement line), and written
+// behind the code of the compiled file as a 50-byte header and text records
+// of the files, procedures, variables and lines.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 namespace quip {
 
 struct LineEntry {
+    int file;    // number of the source the statement stands in (1 = main)
     int offset;  // code offset of the statement
     int line;    // its source line
 };
@@ -34,6 +37,10 @@ struct DebugInfoState {
 
 extern DebugInfoState g_debug;
 
+inline constexpr std::size_t kDebugHeaderSize = 50;
+inline constexpr std::size_t kDebugHeaderCopied = 9;  // signature and version of the configuration area
+inline constexpr std::uint8_t kDebugHeaderMark = 4;   // the byte after them
+
 // -v: the debugger information is collected and written.
 inline void EnableDebugInfo(bool enabled) { g_debug.enabled = enabled; }
 
@@ -41,9 +48,16 @@ void DebugRecordSourceFile(std::string_view name, std::uint16_t date, std::uint1
 void DebugSourceReturned();
 inline int DebugCurrentSourceIndex() { return g_debug.currentSource; }
 
-// Records a line entry for the current code offset.
+// Records a line entry for the current code offset, in the source of the
+// current token.
 void DebugLineEntry(int offset, int line);
 // Moves the line entries with the code (a CodeMoveListener).
 void MoveLineEntries(std::span<const int> points, int delta);
+
+// The debugger information of this compilation: the header, then each
+// record as a length byte and its text.
+std::vector<std::uint8_t> DebugInfoBytes();
+// Appends it to the file open in `slot`.
+void WriteDebugInfo(int slot);
 
 }  // namespace quip

@@ -8,6 +8,7 @@
 namespace quip {
 
 UsageState g_usage;
+UsageHooks g_usageHooks;
 
 void UsageState::Reset() { *this = UsageState{}; }
 
@@ -31,10 +32,16 @@ void Judge(const Symbol& s) {
     }
 }
 
-void AnalyzeTable(const SymbolTable& table) {
+void HandOnVariable(const Symbol& s, bool global) {
+    if (s.kind != SymbolKind::Data || s.Has(sf::kConstant) || s.type == vt::kRegister) return;
+    if (g_usageHooks.variableClosed != nullptr) g_usageHooks.variableClosed(s, global);
+}
+
+void AnalyzeTable(const SymbolTable& table, bool global) {
     for (const Symbol* s = table.first; s != nullptr; s = s->next) {
         Judge(*s);
-        if (s->type == vt::kRegister && s->members != nullptr) AnalyzeTable(*s->members);
+        HandOnVariable(*s, global);
+        if (s->type == vt::kRegister && s->members != nullptr) AnalyzeTable(*s->members, global);
     }
 }
 
@@ -46,12 +53,12 @@ void PutWord(std::vector<std::uint8_t>& out, std::size_t at, int value) {
 
 void CloseScope(bool global) {
     if (global) {
-        AnalyzeTable(g_symbols.global);
+        AnalyzeTable(g_symbols.global, true);
         PutWord(g_usage.publicTable, 0, static_cast<int>(g_usage.publicTable.size()));
         PutWord(g_usage.publicTable, 2, g_usage.publicCount);
         return;
     }
-    AnalyzeTable(g_symbols.local);
+    AnalyzeTable(g_symbols.local, false);
     g_symbols.local.Clear();
 }
 

@@ -8,6 +8,17 @@
 
 namespace quip {
 
+struct Symbol;
+
+// What the usage analysis hands to the layers above, installed by the
+// driver: every variable of a scope that closes, for the debugger
+// information (constants and register records themselves are left out).
+struct UsageHooks {
+    void (*variableClosed)(const Symbol& symbol, bool global) = nullptr;
+};
+
+extern UsageHooks g_usageHooks;
+
 inline constexpr int kPublicTableLimit = 8000;
 inline constexpr int kPublicHeaderBytes = 4;
 
