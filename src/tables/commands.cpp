@@ -3,8 +3,8 @@
 // Rows are sorted by name without regard to letter case (upper-case forms
 // compared byte by byte, a name before every longer name it begins). A row of
 // kind kNoArgs is used for a call without arguments; a call with arguments
-// uses the row that follows it: the same name with "+" appended, which no
-// identifier matches, or "isAutoLoaded2", which a call may also name itself.
+// uses the row that follows it: the same name with "+" appended, or
+// "isAutoLoaded2". Those variant rows are never found by name.
 //
 // Columns: hidden (found only in internal mode), name, result type, maximum
 // length of a string result, opcode, call kind with the repeatable bit, count
@@ -1183,5 +1183,10 @@ constexpr LetterIndex kLetterIndex = detail::BuildLetterIndex(kCommands);
 std::span<const CommandEntry> CommandTable() { return kCommands; }
 
 const LetterIndex& CommandLetterIndex() { return kLetterIndex; }
+
+bool IsVariantRow(const CommandEntry& row) {
+    const CommandEntry* first = kCommands.data();
+    return &row > first && &row < first + kCommands.size() && (&row)[-1].Kind() == CallKind::NoArguments;
+}
 
 }  // namespace quip::tables
