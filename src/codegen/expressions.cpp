@@ -886,7 +886,10 @@ void IdentifierOperand(ExprValue& v) {
             int start = g_code.pc;
             ValueType type = g_expressionHooks.commandCall(*command);
             v.start = start;
-            SetNonConstant(v, type, type == vt::kString ? command->resultLength : 4);
+            // Commands with no length of their own (editor variables) give
+            // strings of up to 255 characters.
+            int length = command->resultLength != 0 ? command->resultLength : kMaxStringLength;
+            SetNonConstant(v, type, type == vt::kString ? length : 4);
             return;
         }
         ReportHere(Msg::UndefinedSymbol, {g_lexer.token.text});
