@@ -3,7 +3,6 @@
 // compiled file, the -c rule of internal mode, and every refused option.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 
 #include "call_bytes.h"
 #include "harness.h"
+#include "settings_layout_data.h"
 
 namespace {
 
@@ -22,113 +22,37 @@ using e2e::Compiled;
 using e2e::Hex;
 using e2e::TempDir;
 
+namespace layout = quiptest::settings;
+
 // The configuration area opens an interface file: 3997 bytes, of which the
 // settings block is 329 up to the end.
-constexpr std::size_t kAreaSize = 3997;
-constexpr std::size_t kSettingsStart = 329;
+constexpr std::size_t kAreaSize = layout::kAreaSize;
+constexpr std::size_t kCells = layout::kCellRunStart;
 constexpr std::size_t kKindByte = 9;
-
-// The string settings in layout order, each u16 capacity, u16 length, the
-// text and a terminating 0 (capacity + 5 bytes), from offset 331.
-struct StringPreset {
-    std::string_view name;
-    std::size_t offset;
-    std::uint16_t capacity;
-    std::string_view text;
-};
-const std::string kVarTabs("\x10\x01\x01\x01\x00\x01", 6);
-const std::string kWordSet("\x00\x00\x00\x00\x00\x00\xFF\x03\xFE\xFF\xFF\x87\xFE\xFF\xFF\x07", 16);
-const StringPreset kStrings[] = {
-    {"HelpFile", 331, 65, "orvohelp"},
-    {"DosCmdLine", 401, 255, ""},
-    {"MacroCmdLine", 661, 255, ""},
-    {"PickFilePath", 921, 255, ""},
-    {"StartupPath", 1181, 255, ""},
-    {"LoadDir", 1441, 255, ""},
-    {"PathToExe", 1701, 255, ""},
-    {"ListHeader", 1961, 255, ""},
-    {"ListFooter", 2221, 255, ""},
-    {"PromptString", 2481, 80, ""},
-    {"ListTitle", 2566, 80, ""},
-    {"FindOptions", 2651, 6, "I"},
-    {"ReplaceOptions", 2662, 6, ""},
-    {"OrvoPath", 2673, 255, ""},
-    {"KbdPath", 2933, 65, ""},
-    {"DefaultExt", 3003, 128, "ui s si c cpp h java pas inc bat prg txt doc html asm"},
-    {"VarTabs", 3136, 32, ""},  // 32 bytes of set, below
-    {"WordSet", 3173, 32, ""},
-    {"PrintHeader", 3210, 4, ""},
-    {"PrintFooter", 3219, 4, ""},
-    {"BackupExt", 3228, 32, ".bak"},
-    {"BackupPath", 3265, 255, ""},
-    {"PickFileSortOrder", 3525, 7, "f"},
-    {"FontName", 3537, 32, "Courier New"},
-    {"PrinterFontName", 3574, 32, "Courier New"},
-};
-
-// The 193 cells of 16 bits from offset 3611, cell n at 3611 + 2n.
-constexpr std::size_t kCells = 3611;
-constexpr std::array<std::int16_t, 193> kCellPresets = {
-    7, 240, 15, 112, 176, 116, 112, 116, 112, 31, 28, 120, 23, 240, 241, 112,  // 0..15
-    112, 31, 112, 23, 31, 29, 26, 30, 0, 0, 0, 113, 244, 244, 244, 242,  // 16..31
-    242, 242, 242, 242, 242, 245, 245, 245, 242, 242, 242, 249, 246, 253, 252, 243,  // 32..47
-    243, 249, 249, 249, 192, 245, 47, 58, 0, 254, 7, 0, 73, 0, 18, 1,  // 48..63
-    10, 0, 1, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0,  // 64..79
-    1, 0, 1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1,  // 80..95
-    0, 1, 0, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0,  // 96..111
-    0, 0, 1, 0, 2, 4, 1, 0, 1000, 0, 1, 20000, 500, 500, 0, 9,  // 112..127
-    2, 0, 1, 0, 0, 0, 1, 0, 0, 0, 72, 0, 1, 2, 0, 0,  // 128..143
-    6, 0, 0, 1, 2, 1, 1, 4, 1, 0, 2, 1, 0, 32, 8, 74,  // 144..159
-    2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 160..175
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0,  // 176..191
-    44,  // 192
-};
-
-void Put16(Bytes& area, std::size_t at, unsigned value) {
-    area[at] = static_cast<std::uint8_t>(value & 0xFF);
-    area[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
 
 // A string setting receives the text, its length and a terminating 0.
 void PutString(Bytes& area, std::size_t offset, std::string_view text) {
-    Put16(area, offset + 2, static_cast<unsigned>(text.size()));
+    layout::Put16(area, offset + 2, static_cast<unsigned>(text.size()));
     for (std::size_t i = 0; i < text.size(); ++i) area[offset + 4 + i] = static_cast<std::uint8_t>(text[i]);
     area[offset + 4 + text.size()] = 0;
 }
 
 void PutCell(Bytes& area, std::size_t cell, std::int32_t value) {
-    Put16(area, kCells + 2 * cell, static_cast<unsigned>(value) & 0xFFFF);
+    layout::Put16(area, kCells + 2 * cell, static_cast<unsigned>(value) & 0xFFFF);
 }
 
-const StringPreset& StringNamed(std::string_view name) {
-    for (const StringPreset& s : kStrings) {
-        if (s.name == name) return s;
+std::size_t OffsetOf(std::string_view name) {
+    for (const layout::StringRow& s : layout::kStringRows) {
+        if (s.name == name) return s.offset;
     }
     ADD_FAILURE() << name;
-    return kStrings[0];
+    return 0;
 }
 
-// The whole preset area from offset 0: only the settings block is filled.
-Bytes PresetArea() {
-    Bytes area(kAreaSize, 0);
-    std::size_t next = 331;
-    for (const StringPreset& s : kStrings) {
-        EXPECT_EQ(s.offset, next) << s.name;  // the settings follow each other
-        next = s.offset + s.capacity + 5u;
-        Put16(area, s.offset, s.capacity);
-        PutString(area, s.offset, s.text);
-    }
-    EXPECT_EQ(next, kCells);
-    std::string varTabs = kVarTabs + std::string(32 - kVarTabs.size(), '\0');
-    std::string wordSet = kWordSet + std::string(32 - kWordSet.size(), '\0');
-    PutString(area, StringNamed("VarTabs").offset, varTabs);
-    PutString(area, StringNamed("WordSet").offset, wordSet);
-    for (std::size_t cell = 0; cell < kCellPresets.size(); ++cell) PutCell(area, cell, kCellPresets[cell]);
-    EXPECT_EQ(kCells + 2 * kCellPresets.size(), kAreaSize);
-    return area;
-}
+// The preset area, derived from the layout written out for the tests.
+Bytes PresetArea() { return layout::ExpectedArea(); }
 
-Bytes SettingsOf(const Bytes& area) { return Bytes(area.begin() + kSettingsStart, area.begin() + kAreaSize); }
+Bytes SettingsOf(const Bytes& area) { return Bytes(area.begin() + layout::kBlockStart, area.begin() + kAreaSize); }
 
 // A set of 32 bytes with the members `first` to `last`.
 std::string SetOf(std::initializer_list<std::pair<int, int>> ranges) {
@@ -182,18 +106,18 @@ TEST(ConfigSection, OptionLinesStoreTheirValues) {
     Bytes area = PresetArea();
     PutCell(area, 158, 4);
     PutCell(area, 145, 2);
-    PutString(area, StringNamed("KbdPath").offset, "c:\\keys\\");
-    PutString(area, StringNamed("DefaultExt").offset, "s");
+    PutString(area, OffsetOf("KbdPath"), "c:\\keys\\");
+    PutString(area, OffsetOf("DefaultExt"), "s");
     PutCell(area, 73, 2);
     PutCell(area, 74, 3);
-    PutString(area, StringNamed("FindOptions").offset, "ABCDEF");
-    PutString(area, StringNamed("WordSet").offset, SetOf({{'a', 'z'}, {'_', '_'}}));
-    PutString(area, StringNamed("VarTabs").offset, SetOf({{5, 5}, {9, 9}}));
+    PutString(area, OffsetOf("FindOptions"), "ABCDEF");
+    PutString(area, OffsetOf("WordSet"), SetOf({{'a', 'z'}, {'_', '_'}}));
+    PutString(area, OffsetOf("VarTabs"), SetOf({{5, 5}, {9, 9}}));
     PutCell(area, 152, 0);
     PutCell(area, 138, 100);
     PutCell(area, 140, 3);
-    PutString(area, StringNamed("BackupExt").offset, ".oldx");
-    PutString(area, StringNamed("BackupExt").offset, ".o");
+    PutString(area, OffsetOf("BackupExt"), ".oldx");
+    PutString(area, OffsetOf("BackupExt"), ".o");
     ASSERT_EQ(compiled.file.size(), kAreaSize);
     EXPECT_EQ(Hex(SettingsOf(compiled.file)), Hex(SettingsOf(area)));
 }
@@ -225,9 +149,10 @@ TEST(ConfigSection, StringNumbersFollowTheLayout) {
     TempDir dir;
     std::string source = "integer n\nstring s[10]\nproc Main()\n";
     Bytes body;
-    for (std::size_t i = 0; i < std::size(kStrings); ++i) {
-        source += "  n = cfgstr(" + std::string(kStrings[i].name) + ")\n";
-        source += "  Set(" + std::string(kStrings[i].name) + ", s)\n";
+    for (std::size_t i = 0; i < std::size(layout::kStringRows); ++i) {
+        const std::string name(layout::kStringRows[i].name);
+        source += "  n = cfgstr(" + name + ")\n";
+        source += "  Set(" + name + ", s)\n";
         const auto number = static_cast<std::uint8_t>(i);
         Bytes load = number == 0   ? Bytes{calltest::op::LoadZero}
                      : number == 1 ? Bytes{calltest::op::LoadOne}
