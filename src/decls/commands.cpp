@@ -114,8 +114,13 @@ void NumberItem(ExprValue& number) {
     EmitCommand(cmd::kFormatNumber);
 }
 
-// One item: its text ends in the accumulator.
+// One item: its text ends in the accumulator. A list reads at least one
+// item, so "()" lacks one.
 void FormatItem() {
+    if (g_lexer.token.kind == TokenKind::CloseParen) {
+        ReportHere(Msg::StringOrNumericExpected);
+        return;
+    }
     ExprValue item;
     StringOrNumericExpression(item);
     if (IsStringClass(item.type)) {

@@ -1,6 +1,7 @@
 #include "decls/config.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "base/ascii.h"

@@ -288,6 +288,8 @@ TEST(CommandCalls, BadCallsAreReported) {
         {"n = Addr(True)", 336, 12, 0, "variable expected"},
         {"GetFont(s, 5, n)", 336, 14, 0, "variable expected"},
         {"Write(About())", 345, 9, 0, "String or Numeric expression expected"},
+        {"Message()", 345, 11, 0, "String or Numeric expression expected"},
+        {"Write(n,)", 345, 11, 0, "String or Numeric expression expected"},
         {"Set(ScreenRows, 10)", 301, 7, 0, "Cannot Set 'ScreenRows'"},
         {"Toggle(TabWidth)", 301, 10, 0, "Cannot Toggle 'TabWidth'"},
         {"Set(CodePage, 1)", 301, 7, 0, "Cannot Set 'CodePage'"},
