@@ -18,6 +18,7 @@ inline constexpr ValueType kInteger = 0x12;
 inline constexpr ValueType kCharacter = 0x24;
 inline constexpr ValueType kString = 0x28;
 inline constexpr ValueType kProcName = 0x42;     // a procedure passed to a command
+inline constexpr ValueType kProcedureBit = 0x40;  // the mark of kProcName
 inline constexpr ValueType kRegister = 0x100;
 inline constexpr ValueType kClassMask = 0x30;
 inline constexpr ValueType kNumericClass = 0x10;

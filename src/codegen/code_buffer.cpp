@@ -134,6 +134,16 @@ void Emit(Op op, std::int32_t operand) {
     }
 }
 
+void EmitWithLength(Op op, int offset, int length) {
+    if (OperandsOf(op) != Operands::SWordByte) {
+        Fatal(Msg::InvalidOperand);
+        return;
+    }
+    EmitOpcode(op);
+    EmitWord(offset);
+    EmitByte(length);
+}
+
 void EmitArrayElementRead(int elementCount) { Emit(Op::ArrayElement, elementCount); }
 
 void EmitArrayElementStore(int arrayBytes) { Emit(Op::ArrayElement, arrayBytes); }

@@ -61,6 +61,9 @@ void EmitDword(std::int32_t value);
 void EmitOpcode(Op op);
 // An instruction with one operand, written in the instruction's own format.
 void Emit(Op op, std::int32_t operand);
+// An instruction with a frame offset and a maximum length: the temporary
+// strings that a built-in command fills or receives.
+void EmitWithLength(Op op, int offset, int length);
 // The array-element instruction: a read passes the element count, a store
 // the array's size in bytes (files the editor loads hold both meanings).
 void EmitArrayElementRead(int elementCount);

@@ -5,6 +5,7 @@
 
 #include "codegen/block.h"
 #include "codegen/code_buffer.h"
+#include "codegen/constants.h"
 #include "codegen/fixups.h"
 #include "base/diagnostics.h"
 #include "base/limits.h"
@@ -17,6 +18,31 @@ TemporaryState g_temps;
 ExpressionHooks g_expressionHooks;
 
 void TemporaryState::Reset() { *this = TemporaryState{}; }
+
+void NormalizeBoolean(ExprValue& v) {
+    if (!v.pendingBoolean) return;
+    EmitOpcode(Op::MakeBoolean);
+    v.type = vt::kBoolean;
+    v.pendingBoolean = false;
+}
+
+void SetConstantString(ExprValue& v, std::string text) {
+    SetPc(v.start);
+    EmitStringLiteral(text);
+    v.type = vt::kString;
+    v.constant = true;
+    v.length = static_cast<int>(text.size());
+    v.text = std::move(text);
+    v.pendingBoolean = false;
+}
+
+void SetNonConstant(ExprValue& v, ValueType type, int length) {
+    v.type = type;
+    v.constant = false;
+    v.length = length;
+    v.pendingBoolean = false;
+    v.text.clear();
+}
 
 namespace {
 
@@ -113,27 +139,10 @@ void SetConstantInteger(ExprValue& v, std::int32_t value, ValueType type) {
     v.text.clear();
 }
 
-void SetConstantString(ExprValue& v, std::string text) {
-    SetPc(v.start);
-    EmitStringLiteral(text);
-    v.type = vt::kString;
-    v.constant = true;
-    v.length = static_cast<int>(text.size());
-    v.text = std::move(text);
-    v.pendingBoolean = false;
-}
-
 // The text of a constant string-class operand; a character is one byte.
 std::string ConstantText(const ExprValue& v) {
     if (v.type == vt::kCharacter) return std::string(1, static_cast<char>(v.value));
     return v.text;
-}
-
-void Normalize(ExprValue& v) {
-    if (!v.pendingBoolean) return;
-    EmitOpcode(Op::MakeBoolean);
-    v.type = vt::kBoolean;
-    v.pendingBoolean = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -247,7 +256,7 @@ void NumericBinary(ExprValue& left, TokenKind op) {
     if (shortCircuit) {
         chain = EmitJump(false, kNewChain, OpByte(op == TokenKind::And ? Op::JumpIfFalse : Op::JumpIfTrue));
     } else {
-        Normalize(left);
+        NormalizeBoolean(left);
         pushed = PushLeft();
     }
     ExprValue right;
@@ -262,7 +271,7 @@ void NumericBinary(ExprValue& left, TokenKind op) {
     }
     ValueType type = HasBooleanResult(op) ? vt::kBoolean : vt::kInteger;
     bool pending = false;
-    if (!shortCircuit) Normalize(right);
+    if (!shortCircuit) NormalizeBoolean(right);
     switch (op) {
     case TokenKind::Plus:
     case TokenKind::Minus: EmitAddOrSubtract(op, pushed); break;
@@ -385,7 +394,7 @@ void LoadSlot(int offset) {
 }
 
 void Membership(ExprValue& member) {
-    Normalize(member);
+    NormalizeBoolean(member);
     int savedHeld = g_temps.held;
     int slot = HoldSlot();
     Symbol slotSymbol;
@@ -469,7 +478,7 @@ void UnaryOperator(ExprValue& v) {
         }
         return;
     }
-    Normalize(v);
+    NormalizeBoolean(v);
     switch (op) {
     case TokenKind::Tilde:
     case TokenKind::Minus: {
@@ -490,14 +499,6 @@ void UnaryOperator(ExprValue& v) {
 
 // ---------------------------------------------------------------------------
 // Primaries
-
-void SetNonConstant(ExprValue& v, ValueType type, int length) {
-    v.type = type;
-    v.constant = false;
-    v.length = length;
-    v.pendingBoolean = false;
-    v.text.clear();
-}
 
 void NumberOperand(ExprValue& v) {
     std::int32_t value = g_lexer.token.value;
@@ -532,7 +533,7 @@ void AbsOperand(ExprValue& v) {
         SetConstantInteger(v, v.value < 0 ? Wrap(-static_cast<std::int64_t>(v.value)) : v.value, vt::kInteger);
         return;
     }
-    Normalize(v);
+    NormalizeBoolean(v);
     EmitOpcode(Op::Abs);
     SetNonConstant(v, vt::kInteger, 4);
 }
@@ -563,7 +564,7 @@ void ChrOperand(ExprValue& v) {
     ParenthesizedNumeric(v);
     v.start = start;
     if (v.constant && (v.value < 0 || v.value > kMaxCharacterCode)) ReportHere(Msg::ConstantOutOfRange);
-    Normalize(v);
+    NormalizeBoolean(v);
     v.type = vt::kCharacter;
     v.length = 1;
 }
@@ -579,12 +580,14 @@ void IifOperand(ExprValue& v) {
     ExpectComma();
     ParseExpression(v);
     if (v.type == vt::kCharacter) CharacterToString(v);
+    NormalizeBoolean(v);
     int endChain = EmitJump(false, kNewChain, OpByte(Op::Jump));
     LandJumpsHere(falseChain);
     ExpectComma();
     ExprValue other;
     ParseExpression(other);
     if (other.type == vt::kCharacter) CharacterToString(other);
+    NormalizeBoolean(other);
     LandJumpsHere(endChain);
     ExpectCloseParen();
     if (ClassOf(v.type) != ClassOf(other.type)) TypeMismatchOf(other);
@@ -600,12 +603,12 @@ void MinMaxOperand(ExprValue& v, Op op) {
     GetNextToken();
     ExpectOpenParen();
     NumericExpression(v);
-    Normalize(v);
+    NormalizeBoolean(v);
     PushAccumulator();
     ExpectComma();
     ExprValue other;
     NumericExpression(other);
-    Normalize(other);
+    NormalizeBoolean(other);
     ExpectCloseParen();
     EmitOpcode(op);
     v.start = start;
@@ -633,7 +636,7 @@ void StrOperand(ExprValue& v) {
     PushAccumulator();
     ExprValue number;
     NumericExpression(number);
-    Normalize(number);
+    NormalizeBoolean(number);
     EmitOpcode(Op::PushLong);
     ExprValue base;
     if (g_lexer.token.kind == TokenKind::Comma) {
@@ -769,6 +772,15 @@ void DefinedOperand(ExprValue& v) {
     SetConstantInteger(v, exists ? 1 : 0, vt::kInteger);
 }
 
+// cfgint(name) and cfgstr(name), internal mode only: the number of the
+// editor variable as an integer constant.
+void ConfigOperand(ExprValue& v) {
+    int start = g_code.pc;
+    std::int32_t number = g_expressionHooks.configNumber(g_lexer.token.kind);
+    v.start = start;
+    SetConstantInteger(v, number, vt::kInteger);
+}
+
 // A substring s[i:n], s[i..j] or s[i] of the string whose address is in the
 // accumulator.
 void Substring(ExprValue& v, const Symbol& s) {
@@ -776,7 +788,7 @@ void Substring(ExprValue& v, const Symbol& s) {
     GetNextToken();
     ExprValue first;
     NumericExpression(first);
-    Normalize(first);
+    NormalizeBoolean(first);
     PushAccumulator();
     int afterStartPush = g_code.pc;
     ExprValue length;
@@ -785,7 +797,7 @@ void Substring(ExprValue& v, const Symbol& s) {
         GetNextToken();
         ExprValue last;
         NumericExpression(last);
-        Normalize(last);
+        NormalizeBoolean(last);
         if (first.constant && last.constant) {
             length.start = afterStartPush;
             SetConstantInteger(length, Wrap(static_cast<std::int64_t>(last.value) - first.value + 1), vt::kInteger);
@@ -803,7 +815,7 @@ void Substring(ExprValue& v, const Symbol& s) {
             ExpectPunctuation(TokenKind::Colon);
         }
         NumericExpression(length);
-        Normalize(length);
+        NormalizeBoolean(length);
     }
     PushAccumulator();
     int max = (s.type & vt::kIndirect) != 0 ? kMaxStringLength : s.size;
@@ -822,11 +834,13 @@ void VariableOperand(ExprValue& v, Symbol& s) {
         GetNextToken();
         return;
     }
-    if (!s.Has(sf::kDefined)) {
-        Report(Msg::UsedBeforeInitialization, position.pos, {s.name});
-    }
+    // Only a read may warn: `x = ...` inside an expression gives x its value.
+    auto warnIfUnassigned = [&] {
+        if (!s.Has(sf::kDefined)) Report(Msg::UsedBeforeInitialization, position.pos, {s.name});
+    };
     bool indirect = (s.type & vt::kIndirect) != 0;
     if (IsStringClass(s.type)) {
+        warnIfUnassigned();
         if (indirect) {
             EmitLoadVariable(s);
         } else {
@@ -838,23 +852,24 @@ void VariableOperand(ExprValue& v, Symbol& s) {
         return;
     }
     GetNextToken();
+    if (g_source.internalMode && g_lexer.token.kind == TokenKind::Equals) {
+        ValueType type = g_expressionHooks.assign(false, s, position);
+        SetNonConstant(v, type, 4);
+        v.assignment = true;
+        return;
+    }
+    warnIfUnassigned();
     if (g_source.internalMode && (s.type & vt::kArray) != 0 && g_lexer.token.kind == TokenKind::OpenBracket) {
         EmitAddressOf(s);
         PushAccumulator();
         GetNextToken();
         ExprValue index;
         NumericExpression(index);
-        Normalize(index);
+        NormalizeBoolean(index);
         ExpectCloseBracket();
         EmitArrayElementRead(s.count);
         EmitOpcode(Op::LoadIndirect);
         SetNonConstant(v, vt::kInteger, 4);
-        return;
-    }
-    if (g_source.internalMode && g_lexer.token.kind == TokenKind::Equals) {
-        ValueType type = g_expressionHooks.assign(false, s, position);
-        SetNonConstant(v, type, 4);
-        v.assignment = true;
         return;
     }
     EmitLoadVariable(s);
@@ -867,11 +882,17 @@ void UnknownOperand() { ReportHere(Msg::UnknownOperand, {g_lexer.token.text}); }
 void IdentifierOperand(ExprValue& v) {
     Symbol* s = LookupWithMembers(true);
     if (s == nullptr) {
-        if (FindCommand(g_lexer.token.text) != nullptr) {
-            UnknownOperand();
-        } else {
-            ReportHere(Msg::UndefinedSymbol, {g_lexer.token.text});
+        if (const tables::CommandEntry* command = FindCommand(g_lexer.token.text)) {
+            int start = g_code.pc;
+            ValueType type = g_expressionHooks.commandCall(*command);
+            v.start = start;
+            // Commands with no length of their own (editor variables) give
+            // strings of up to 255 characters.
+            int length = command->resultLength != 0 ? command->resultLength : kMaxStringLength;
+            SetNonConstant(v, type, type == vt::kString ? length : 4);
+            return;
         }
+        ReportHere(Msg::UndefinedSymbol, {g_lexer.token.text});
         GetNextToken();
         SetNonConstant(v, vt::kInteger, 4);
         return;
@@ -941,12 +962,18 @@ void ParseOperand(ExprValue& v) {
     case TokenKind::SizeOf: SizeofOperand(v); return;
     case TokenKind::Length: LengthOperand(v); return;
     case TokenKind::Defined: DefinedOperand(v); return;
-    default:
-        UnknownOperand();
-        GetNextToken();
-        SetNonConstant(v, vt::kInteger, 4);
+    case TokenKind::ChrSet: ParseSetLiteral(false, v); return;
+    case TokenKind::TabSet: ParseSetLiteral(true, v); return;
+    case TokenKind::CfgInt:
+    case TokenKind::CfgStr:
+        if (!g_source.internalMode) break;
+        ConfigOperand(v);
         return;
+    default: break;
     }
+    UnknownOperand();
+    GetNextToken();
+    SetNonConstant(v, vt::kInteger, 4);
 }
 
 }  // namespace
@@ -965,6 +992,12 @@ ValueType NumericExpression(ExprValue& v) {
     const Token start = g_lexer.token;
     ParseExpression(v);
     if (!IsNumeric(v.type)) Report(Msg::NumericExpressionExpected, start.pos);
+    return v.type;
+}
+
+ValueType NumericValue(ExprValue& v) {
+    NumericExpression(v);
+    NormalizeBoolean(v);
     return v.type;
 }
 
@@ -1060,11 +1093,29 @@ void EmitMatchCompare(ValueType stackType, ExprValue& accValue, TokenKind op) {
     EmitRawOpcode(StringCompareOpcode(op));
 }
 
-int AllocateTemporary(int maxLength) {
-    g_temps.used += maxLength + 2;
+namespace {
+
+constexpr int kStringHeaderBytes = 2;
+
+// Reserves a temporary string of `maxLength` characters in the frame and
+// returns its frame offset.
+int ReserveTemporary(int maxLength) {
+    g_temps.used += maxLength + kStringHeaderBytes;
     g_temps.highWater = std::max(g_temps.highWater, g_temps.used);
-    int offset = -(LocalDataSize() + g_temps.used);
+    return -(LocalDataSize() + g_temps.used);
+}
+
+}  // namespace
+
+int AllocateTemporary(int maxLength) {
+    int offset = ReserveTemporary(maxLength);
     Emit(Op::AddrLocal, offset);
+    return offset;
+}
+
+int AllocateTemporaryAs(Op op, int maxLength) {
+    int offset = ReserveTemporary(maxLength);
+    EmitWithLength(op, offset, maxLength);
     return offset;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tables/builtin_tables.h"
+#include "tables/instructions.h"
 #include "tables/token_kind.h"
 #include "symbols/symbols.h"
 
@@ -37,12 +39,17 @@ struct TemporaryState {
 extern TemporaryState g_temps;
 
 // What operands and statements compile through the declarations above code
-// generation, installed by the driver: calls of procedures and menus, and
+// generation, installed by the driver: calls of procedures and menus, calls
+// of built-in commands (the current token is the command's name), and
 // assignments (statements, and `name = expr` inside an expression in
-// internal mode). Each returns the type of the value it leaves.
+// internal mode). Each returns the type of the value it leaves. The
+// configuration operands cfgint and cfgstr (the current token is the
+// keyword) give the number of the editor variable they name.
 struct ExpressionHooks {
     ValueType (*procedureCall)(Symbol& symbol) = nullptr;
+    ValueType (*commandCall)(const tables::CommandEntry& command) = nullptr;
     ValueType (*assign)(bool allowIndex, Symbol& target, const Token& name) = nullptr;
+    std::int32_t (*configNumber)(TokenKind keyword) = nullptr;
 };
 
 extern ExpressionHooks g_expressionHooks;
@@ -63,9 +70,43 @@ int StringLengthConstant();
 void CharacterExpression(ExprValue& value);
 void ParsePrimary(ExprValue& value);
 
+// The raw result of `and`/`or` (any non-zero value for true) becomes 0 or 1
+// (opcode 216). Every place that takes a value out of an expression (a
+// store, an argument, a returned value, min/max, an iif branch, a case
+// selector, a loop count or bound) makes it 0 or 1 first, so that a true
+// value is the same 1 wherever it goes; only a condition, which tests the
+// value against 0, takes it raw.
+void NormalizeBoolean(ExprValue& value);
+// A numeric expression whose value is taken out: NumericExpression, then
+// NormalizeBoolean.
+ValueType NumericValue(ExprValue& value);
+
+// The operand becomes the constant string `text`, emitted in place of the
+// operand's code (from value.start on).
+void SetConstantString(ExprValue& value, std::string text);
+// The operand becomes a value known only at run time.
+void SetNonConstant(ExprValue& value, ValueType type, int length);
+
+// Saves the concatenation mark of the expression being compiled and clears
+// it for a scope (a built-in call inside an expression opens its own
+// temporaries).
+class ConcatenationMarkGuard {
+public:
+    ConcatenationMarkGuard() : saved_(g_temps.concatOpen) { g_temps.concatOpen = false; }
+    ~ConcatenationMarkGuard() { g_temps.concatOpen = saved_; }
+    ConcatenationMarkGuard(const ConcatenationMarkGuard&) = delete;
+    ConcatenationMarkGuard& operator=(const ConcatenationMarkGuard&) = delete;
+
+private:
+    bool saved_;
+};
+
 // Temporary space: the amount in use drops back to the held amount at the
 // start of every statement.
 int AllocateTemporary(int maxLength);
+// A temporary whose instruction is `op` (the temporary-result forms that
+// take the frame offset and the maximum length) instead of the address load.
+int AllocateTemporaryAs(Op op, int maxLength);
 int HoldSlot();
 void StartStatementTemporaries();
 void ReleaseHeld(int held);

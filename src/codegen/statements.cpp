@@ -171,7 +171,7 @@ void DoStatement() {
     int savedHeld = g_temps.held;
     int counter = HoldSlot();
     ExprValue count;
-    NumericExpression(count);
+    NumericValue(count);
     StoreSlot(counter);
     if (IsWord("times")) {
         GetNextToken();
@@ -228,14 +228,14 @@ void ForStatement() {
     int savedHeld = g_temps.held;
     int limit = HoldSlot();
     ExprValue limitValue;
-    NumericExpression(limitValue);
+    NumericValue(limitValue);
     StoreSlot(limit);
     int step = 0;
     bool hasStep = false;
     if (g_lexer.token.kind == TokenKind::By) {
         GetNextToken();
         ExprValue stepValue;
-        NumericExpression(stepValue);
+        NumericValue(stepValue);
         step = HoldSlot();
         StoreSlot(step);
         hasStep = true;
@@ -335,6 +335,7 @@ void CaseStatement() {
     GetNextToken();
     ExprValue selector;
     ParseExpression(selector);
+    NormalizeBoolean(selector);
     int savedHeld = HoldTemporaries();
     PushAccumulator();
     int endChain = kNewChain;
@@ -396,7 +397,7 @@ void ReturnStatement() {
     if (CurrentContext() == Context::KeyAssignment || CurrentContext() == Context::CommandMap) type = vt::kInteger;
     ExprValue v;
     if (type == vt::kInteger) {
-        NumericExpression(v);
+        NumericValue(v);
     } else if (type == vt::kString) {
         StringExpression(v);
         CharacterToString(v);
@@ -427,9 +428,8 @@ void IdentifierStatement() {
     }
     const Token name = g_lexer.token;
     if (s == nullptr) {
-        if (FindCommand(name.text) != nullptr) {
-            ReportHere(Msg::UnknownOperand, {name.text});
-            GetNextToken();
+        if (const tables::CommandEntry* command = FindCommand(name.text)) {
+            g_expressionHooks.commandCall(*command);
             return;
         }
         GetNextToken();

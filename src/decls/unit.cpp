@@ -7,6 +7,7 @@
 #include "codegen/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/statements.h"
+#include "decls/config.h"
 #include "decls/variables.h"
 #include "base/console.h"
 #include "base/diagnostics.h"
@@ -226,6 +227,7 @@ void CompileTopLevelItem() {
     case TokenKind::Public: CompilePublic(); return;
     case TokenKind::Protected: CompileProtected(); return;
     case TokenKind::Forward: CompileForward(); return;
+    case TokenKind::Config: CompileConfigSection(); return;
     case TokenKind::Hash: HandleDirective(); return;
     case TokenKind::Dll: CompileDllBlock(); return;
     case TokenKind::Binary: CompileBinaryBlock(); return;

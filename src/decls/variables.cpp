@@ -318,7 +318,7 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
         ValueContextGuard storing(true);
         ParseExpression(v);
     }
-    if (v.pendingBoolean) EmitOpcode(Op::MakeBoolean);
+    NormalizeBoolean(v);
 
     std::uint32_t storage = target.type & kStorageMask;
     if (element) storage = kStoreThroughAddress;

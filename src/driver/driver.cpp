@@ -20,6 +20,8 @@
 #include "sideout/debug_info.h"
 #include "sideout/map_file.h"
 #include "decls/calls.h"
+#include "decls/commands.h"
+#include "decls/config.h"
 #include "decls/definition_log.h"
 #include "decls/externals.h"
 #include "decls/variables.h"
@@ -151,7 +153,11 @@ void InstallHooks() {
     g_identifiers.hooks.namedSymbolValue = &NamedConstantSymbolValue;
     g_preprocessor.hooks.constantExpression = &ConstantExpression;
     g_expressionHooks.procedureCall = &CompileProcedureCall;
+    g_expressionHooks.commandCall = &CompileCommandCall;
     g_expressionHooks.assign = &Assign;
+    g_expressionHooks.configNumber = &CompileConfigOperand;
+    g_configSection.hooks.configArea = [] { return std::span<std::uint8_t>(g_config.bytes); };
+    g_configSection.hooks.markInterface = [] { g_config.interfaceCompilation = true; };
     g_preprocessor.hooks.symbolExists = [](std::string_view name) { return LookupSymbol(name) != nullptr; };
     g_preprocessor.hooks.defineConstant = [] { DeclareConstants(true); };
 }
@@ -174,6 +180,8 @@ void ResetCompilerState() {
     g_temps.Reset();
     g_statements.Reset();
     g_unit.Reset();
+    g_calls.Reset();
+    g_configSection.Reset();
     ResetDefinitionLog();
     ResetBlock();
     g_macro.Reset();

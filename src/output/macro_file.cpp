@@ -126,10 +126,10 @@ void WriteMacroFile() {
     int slot = RoleSlot(FileRole::Output);
     if (slot == kNoFile) return;
     if (g_config.interfaceCompilation) {
-        g_config.bytes[ca::kKind] = 1;
+        g_config.bytes[ca::kKind] = tables::kKindSettingsCopy;
         WriteBlock(g_config.bytes);
     } else {
-        g_macro.header[kHeaderKind] = 0;
+        g_macro.header[kHeaderKind] = tables::kKindOrdinaryMacro;
         PutLittleEndian(g_macro.header, kHeaderLeadingText, static_cast<std::uint32_t>(LeadingText().size()), 2);
         PutLittleEndian(g_macro.header, kHeaderDollarBlock, dollarBlock, 2);
         WriteBlock(g_macro.header);

@@ -102,6 +102,18 @@ static_assert(kPunctuationChar[static_cast<std::size_t>(TokenKind::CloseBracket)
 
 int Current() { return g_source.current.currentChar; }
 
+// An error of the current token's text; while a #if condition is read it
+// waits when the token begins after the directive's line.
+void TokenError(Msg id) {
+    const Token& t = g_lexer.token;
+    const SourcePos& directive = g_lexer.holdAfter;
+    if (g_lexer.holdLaterLines && (t.pos.file != directive.file || t.pos.line > directive.line)) {
+        g_lexer.heldError = HeldTokenError{true, id, t.pos};
+        return;
+    }
+    ReportHere(id);
+}
+
 bool IsWordChar(int c) {
     CharClass k = ClassOf(c);
     return k == CharClass::Letter || k == CharClass::Digit;
@@ -225,7 +237,7 @@ bool ScanString() {
     if (closed) {
         ReadChar();
     } else if (!g_lexer.skipping) {
-        ReportHere(Msg::StringNotTerminated);
+        TokenError(Msg::StringNotTerminated);
     }
     return true;
 }
@@ -323,7 +335,17 @@ constexpr std::array<ScanRoutine, static_cast<std::size_t>(CharClass::Count)> kS
 
 char PunctuationCharacter(TokenKind kind) { return kPunctuationChar[static_cast<std::size_t>(kind)]; }
 
+void ReportHeldError() {
+    HeldTokenError held = g_lexer.heldError;
+    g_lexer.heldError = HeldTokenError{};
+    if (held.held) Report(held.id, held.pos);
+}
+
+void DropHeldError() { g_lexer.heldError = HeldTokenError{}; }
+
 TokenKind GetNextToken() {
+    // A token whose error was held is consumed by the parser: it was read.
+    if (g_lexer.heldError.held) ReportHeldError();
     Token& t = g_lexer.token;
     if (g_lexer.pending == 2) {
         t.kind = TokenKind::Number;
@@ -392,7 +414,7 @@ void ReadRestOfLine() {
 
 std::int32_t ParseNumberLiteral(std::string_view text) {
     NumberText n = ParseNumberText(kAutomaticRadix, text);
-    if (n.consumed != text.size() && !g_lexer.skipping) ReportHere(Msg::InvalidNumber);
+    if (n.consumed != text.size() && !g_lexer.skipping) TokenError(Msg::InvalidNumber);
     return n.value;
 }
 

@@ -5,10 +5,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/diagnostics.h"
 #include "source/token.h"
 
 namespace quip {
 
+// An error of a token's text (an unterminated string, an invalid number)
+// held back until it is known whether the token is read or skipped.
+struct HeldTokenError {
+    bool held = false;
+    Msg id = Msg::SyntaxError;
+    SourcePos pos;
+};
 
 struct LexerState {
     Token token;                 // the current token
@@ -16,6 +24,12 @@ struct LexerState {
     int pending = 0;             // 2: deliver the number 1 next, 1: deliver `saved` next
     bool skipping = false;       // reading a false conditional block
     bool strict = true;          // off while a #if condition is evaluated
+    // While a #if condition is read, the errors of tokens that begin after
+    // the directive's line are held: such a token may be the first of a
+    // block the condition skips.
+    bool holdLaterLines = false;
+    SourcePos holdAfter;         // the position of the directive
+    HeldTokenError heldError;
 
     void Reset();
 };
@@ -45,6 +59,26 @@ private:
     bool skipping_;
     bool strict_;
 };
+
+// Holds the errors of tokens on lines after `directive` for a scope.
+class HoldLaterLineErrorsGuard {
+public:
+    explicit HoldLaterLineErrorsGuard(SourcePos directive) : saved_(g_lexer.holdLaterLines) {
+        g_lexer.holdLaterLines = true;
+        g_lexer.holdAfter = directive;
+    }
+    ~HoldLaterLineErrorsGuard() { g_lexer.holdLaterLines = saved_; }
+    HoldLaterLineErrorsGuard(const HoldLaterLineErrorsGuard&) = delete;
+    HoldLaterLineErrorsGuard& operator=(const HoldLaterLineErrorsGuard&) = delete;
+
+private:
+    bool saved_;
+};
+
+// The current token is read after all: its held error is reported.
+void ReportHeldError();
+// The current token is skipped: its held error is forgotten.
+void DropHeldError();
 
 inline const Token& CurrentToken() { return g_lexer.token; }
 inline TokenKind CurrentKind() { return g_lexer.token.kind; }

@@ -119,12 +119,13 @@ bool ReadFileNameArgument(bool required, std::string& name, SourcePos& at) {
     return true;
 }
 
-void SkipFalseBlock(bool stopAtElse, SourcePos opened) {
+namespace {
+
+// Reads up to the #else or #endif that ends a false block; false at the end
+// of the file.
+bool SkipToBlockEnd(bool stopAtElse, SourcePos opened) {
     LexerModeGuard guard(LexerMode::SkipBlock);
-    ++g_preprocessor.conditionalDepth;
     int level = 1;
-    // The token after the block is read with the modes still set, so the
-    // skipped text ends quietly.
     while (true) {
         TokenKind kind = g_lexer.token.kind;
         if (kind == TokenKind::Hash) {
@@ -135,20 +136,28 @@ void SkipFalseBlock(bool stopAtElse, SourcePos opened) {
             } else if (OpensBlock(d)) {
                 ++level;
             } else if (d == Directive::Else && stopAtElse && level == 1) {
-                GetNextToken();
-                return;
+                return true;
             } else if (d == Directive::EndIf && --level == 0) {
                 --g_preprocessor.conditionalDepth;
-                GetNextToken();
-                return;
+                return true;
             }
         } else if (kind == TokenKind::EndOfFile) {
             UnexpectedEndOfFileIn(opened, "'#if'");
-            return;
+            return false;
         } else {
             GetNextToken();
         }
     }
+}
+
+}  // namespace
+
+void SkipFalseBlock(bool stopAtElse, SourcePos opened) {
+    ++g_preprocessor.conditionalDepth;
+    // The token after #else or #endif is active source again: it is read
+    // with the modes of the text around the block, so its errors are
+    // reported like those of any other token.
+    if (SkipToBlockEnd(stopAtElse, opened)) GetNextToken();
 }
 
 // #warning Name Value: switches the named note or warning off (value 0)
@@ -192,13 +201,23 @@ void HandleDirective() {
     case Directive::IfNExist: FileCondition(false, hash.pos); return;
     case Directive::If: {
         LexerModeGuard guard(LexerMode::StrictOff);
-        SetDefinedKeyword(true);
-        GetNextToken();
-        std::int32_t value = ConstantExpression();
-        SetDefinedKeyword(false);
+        std::int32_t value = 0;
+        {
+            // The expression reader reads one token past the condition,
+            // which is the first token of the block when the condition is
+            // on a line of its own: whether it is read quietly depends on
+            // the condition.
+            HoldLaterLineErrorsGuard hold(hash.pos);
+            SetDefinedKeyword(true);
+            GetNextToken();
+            value = ConstantExpression();
+            SetDefinedKeyword(false);
+        }
         if (value != 0) {
+            ReportHeldError();
             ++g_preprocessor.conditionalDepth;
         } else {
+            DropHeldError();
             SkipFalseBlock(true, hash.pos);
         }
         return;

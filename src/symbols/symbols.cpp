@@ -223,7 +223,8 @@ Symbol* LookupLabel(std::string_view name) {
 }
 
 const tables::CommandEntry* FindCommand(std::string_view name) {
-    return SearchBuiltin(tables::CommandTable(), tables::CommandLetterIndex(), name);
+    const tables::CommandEntry* row = SearchBuiltin(tables::CommandTable(), tables::CommandLetterIndex(), name);
+    return row != nullptr && tables::IsVariantRow(*row) ? nullptr : row;
 }
 
 const tables::EditorVariable* FindEditorVariable(std::string_view name) {

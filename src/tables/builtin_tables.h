@@ -116,6 +116,9 @@ using LetterIndex = std::array<std::uint16_t, 27>;
 
 std::span<const CommandEntry> CommandTable();
 const LetterIndex& CommandLetterIndex();
+// The row a call with arguments uses after a row of kind NoArguments. It is
+// reached only that way, never by its name.
+bool IsVariantRow(const CommandEntry& row);
 
 std::span<const EditorVariable> EditorVariableTable();
 const LetterIndex& EditorVariableLetterIndex();

@@ -3,8 +3,8 @@
 // Rows are sorted by name without regard to letter case (upper-case forms
 // compared byte by byte, a name before every longer name it begins). A row of
 // kind kNoArgs is used for a call without arguments; a call with arguments
-// uses the row that follows it: the same name with "+" appended, which no
-// identifier matches, or "isAutoLoaded2", which a call may also name itself.
+// uses the row that follows it: the same name with "+" appended, or
+// "isAutoLoaded2". Those variant rows are never found by name.
 //
 // Columns: hidden (found only in internal mode), name, result type, maximum
 // length of a string result, opcode, call kind with the repeatable bit, count
@@ -472,7 +472,7 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands = {{
     {false, "GetSystemInfo",                  kInt,    0,   486,                kOrd,       0,   kWordParams,                       nullptr},
     {false, "GetTempPath",                    kString, 255, 487,                kOrd,       0,   {},                                nullptr},
     {false, "GetText",                        kString, 255, 488,                kOrd,       0,   kWordWordParams,                   nullptr},
-    {false, "GetTime",                        kNone,   0,   489,                kNoArgs,    0,   kFourIntRefParams,                 nullptr},
+    {false, "GetTime",                        kNone,   0,   489,                kNoArgs,    0,   {},                                nullptr},
     {false, "GetTime+",                       kNone,   0,   490,                kOrd,       1,   kGetTimePlusParams,                nullptr},
     {false, "GetTimeStr",                     kString, 12,  491,                kOrd,       0,   {},                                nullptr},
     {false, "GetToken",                       kString, 255, 492,                kOrd,       0,   kGetTokenParams,                   nullptr},
@@ -1121,6 +1121,16 @@ constexpr bool OneByteRowsAreBare() {
 }
 static_assert(OneByteRowsAreBare());
 
+// A row of kind NoArguments is the call without arguments: it has no
+// parameter list (a call with arguments takes the next row's).
+constexpr bool ArgumentlessRowsHaveNoParameters() {
+    for (const CommandEntry& row : kCommands) {
+        if (row.Kind() == CallKind::NoArguments && !row.params.empty()) return false;
+    }
+    return true;
+}
+static_assert(ArgumentlessRowsHaveNoParameters());
+
 // ---------------------------------------------------------------------------
 // Results and parameters
 
@@ -1153,11 +1163,11 @@ constexpr std::size_t CountMode(ParamMode mode) {
 // 3: 257, 4: 131, 0x40FF: 119, 5: 76, 7: 63, 8: 49, 12: 23, 2: 11, 16: 9,
 // 0x4020: 9, 11: 8, 1: 7, 0x8003: 4 (766 parameters). This table matches
 // that for every mode but three: it passes 33 more strings through a
-// 255-byte temporary and has 29 fewer word and 4 fewer long numbers (its
+// 255-byte temporary and has 29 fewer word and 8 fewer long numbers (its
 // commands take strings where the editor takes numbers), and one parameter
 // fewer stays in the accumulator.
 static_assert(CountMode(pm::kWord) == 228);
-static_assert(CountMode(pm::kLong) == 127);
+static_assert(CountMode(pm::kLong) == 123);
 static_assert(CountMode(pm::TempResult(255)) == 152);
 static_assert(CountMode(pm::kStrVal) == 76);
 static_assert(CountMode(pm::kInteger) == 63);
@@ -1174,7 +1184,7 @@ static_assert(CountMode(pm::kWord) + CountMode(pm::kLong) + CountMode(pm::TempRe
                   CountMode(pm::kStrRef) + CountMode(pm::kByte) + CountMode(pm::kVarString) +
                   CountMode(pm::TempResult(32)) + CountMode(pm::kStrPtr) +
                   CountMode(pm::kAccumulator) + CountMode(pm::kWord | pm::kMayBeEmpty) ==
-              765);
+              761);
 
 constexpr LetterIndex kLetterIndex = detail::BuildLetterIndex(kCommands);
 
@@ -1183,5 +1193,10 @@ constexpr LetterIndex kLetterIndex = detail::BuildLetterIndex(kCommands);
 std::span<const CommandEntry> CommandTable() { return kCommands; }
 
 const LetterIndex& CommandLetterIndex() { return kLetterIndex; }
+
+bool IsVariantRow(const CommandEntry& row) {
+    const CommandEntry* first = kCommands.data();
+    return &row > first && &row < first + kCommands.size() && (&row)[-1].Kind() == CallKind::NoArguments;
+}
 
 }  // namespace quip::tables

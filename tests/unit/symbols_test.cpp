@@ -380,6 +380,8 @@ TEST_F(SymbolsTest, CommandSearch) {
         {"fopen", "fOpen"},                 {"is32bitapp", "is32BitApp"}, {"YesNo", "YesNo"},
         {"_AddLine", ""},                   {"", ""},                     {"AddLines", ""},
         {"9lives", ""},                     {"ScreenRows", ""},           {"Zz", ""},
+        // The rows of calls with arguments are reached only from their kind-1 row.
+        {"isAutoLoaded2", ""},              {"AddLine+", ""},             {"isAutoLoaded", "isAutoLoaded"},
     };
     for (const Case& c : cases) {
         const auto* row = quip::FindCommand(c.key);
