@@ -62,6 +62,7 @@ std::string TempDir::Full(std::string_view name) const {
 namespace {
 
 RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std::string_view input);
+RunResult RunCommand(const TempDir& dir, std::vector<std::string> command, std::string_view input);
 
 }  // namespace
 
@@ -89,7 +90,10 @@ RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std:
     if (UnderWine()) command.push_back(std::getenv("QUIPC32_RUNNER"));
     command.push_back(program);
     command.insert(command.end(), args.begin(), args.end());
+    return RunCommand(dir, std::move(command), input);
+}
 
+RunResult RunCommand(const TempDir& dir, std::vector<std::string> command, std::string_view input) {
     std::string outPath = dir.Path() + "/.stdout";
     std::string inPath = dir.Path() + "/.stdin";
     std::string errPath = dir.Path() + "/.stderr";
@@ -128,6 +132,18 @@ RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std:
 }
 
 }  // namespace
+
+bool HasTool(const char* variable) {
+    const char* program = std::getenv(variable);
+    return program != nullptr && *program != '\0';
+}
+
+RunResult RunTool(const TempDir& dir, const char* variable, const std::vector<std::string>& args) {
+    if (!HasTool(variable)) throw std::runtime_error(std::string(variable) + " is not set");
+    std::vector<std::string> command = {std::getenv(variable)};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunCommand(dir, std::move(command), {});
+}
 
 void PutU16(Bytes& out, unsigned value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
