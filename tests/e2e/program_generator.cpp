@@ -8,7 +8,8 @@
 // a `return` value, a call argument, a `case` selector, a branch of `iif`, a
 // `do` count, a `for` bound or a substring's start or length. There such an
 // expression is multiplied by 1, which makes the compiler normalise it. Nor
-// is a character `case` selector generated (see StringSelector).
+// are a character `case` selector (see StringSelector) and the length of a
+// character (see IntOperator) generated.
 #include "program_generator.h"
 
 #include <algorithm>
@@ -369,7 +370,14 @@ public:
             return Make(kind, {}, {IntExpr(scope, d), IntExpr(scope, d)});
         }
         case 6: return Make(Kind::Iif, {}, {IntExpr(scope, d), Plain(scope, d), Plain(scope, d)});
-        case 7: return Make(Kind::Length, {}, {StrExpr(scope, d)});
+        case 7: {
+            // The length of a character is the literal 1, and the compiler
+            // throws its code away but not the jumps in it (a reported
+            // fault): a character is made a string first.
+            ExprPtr text = StrExpr(scope, d);
+            if (text->kind == Kind::Chr) text = Make(Kind::Concat, {}, {text, Make(Kind::StrLit)});
+            return Make(Kind::Length, {}, {text});
+        }
         case 8: {
             std::string op(OneOf(kCompareOps));
             return Make(Kind::StrCompare, op, {StrExpr(scope, d), StrExpr(scope, d)});

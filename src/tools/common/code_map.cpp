@@ -175,8 +175,10 @@ private:
                 break;
             }
         }
-        p.end = std::max(at, start);
-        m_.procedures.push_back(std::move(p));
+        // A start that decodes nothing (it lies in another procedure) is
+        // only a fault, no procedure.
+        p.end = at;
+        if (p.end > start) m_.procedures.push_back(std::move(p));
     }
 
     // Marks the instruction's bytes as code of procedure `index`; an
@@ -193,7 +195,8 @@ private:
         CheckFrame(ins, p);
         if (auto target = JumpTarget(ins)) {
             if (*target < static_cast<std::int64_t>(p.start) || *target >= static_cast<std::int64_t>(code_.size())) {
-                AddFault(ins.offset, "jump to " + std::to_string(*target) + " leaves procedure " + m_.NameOf(p));
+                std::string to = *target < 0 ? std::to_string(*target) : Hex4(static_cast<std::size_t>(*target));
+                AddFault(ins.offset, "jump to " + to + " leaves procedure " + m_.NameOf(p));
             } else {
                 auto t = static_cast<std::size_t>(*target);
                 m_.labels.insert(t);

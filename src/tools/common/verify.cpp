@@ -35,15 +35,19 @@ std::string CheckSections(const macro::MacroFile& f) {
     return {};
 }
 
-// Anything after the code is debugger information, which opens with the
-// header's first nine bytes and the kind byte 4.
+// Anything after the code is debugger information: the header's first nine
+// bytes, the kind byte 4, zeros up to 50 bytes, then records of a length byte
+// and a text that end with the file.
 std::string CheckLength(const macro::MacroFile& f) {
     if (f.trailing.empty()) return {};
     bool debug = f.trailing.size() >= layout::debug::kHeaderSize &&
                  std::equal(f.trailing.begin(), f.trailing.begin() + lh::kKind, f.head.begin()) &&
                  f.trailing[lh::kKind] == layout::kKindDebugInfo;
-    if (debug) return {};
-    return std::to_string(f.trailing.size()) + " bytes after the code are no debugger information";
+    if (!debug) return std::to_string(f.trailing.size()) + " bytes after the code are no debugger information";
+    std::size_t at = layout::debug::kHeaderSize;
+    while (at < f.trailing.size()) at += 1 + f.trailing[at];
+    if (at != f.trailing.size()) return "the last debugger information record runs past the end of the file";
+    return {};
 }
 
 std::string CheckPublicRecord(const macro::MacroFile& f, const macro::PublicRecord& r, std::size_t index) {
