@@ -9,7 +9,8 @@
 // `do` count, a `for` bound or a substring's start or length. There such an
 // expression is multiplied by 1, which makes the compiler normalise it. Nor
 // are a character `case` selector (see StringSelector) and the length of a
-// character (see IntOperator) generated.
+// character (see IntOperator) generated, nor `in` inside a string expression
+// (the compiler frees the expression's earlier temporary strings there).
 #include "program_generator.h"
 
 #include <algorithm>
@@ -382,7 +383,9 @@ public:
             std::string op(OneOf(kCompareOps));
             return Make(Kind::StrCompare, op, {StrExpr(scope, d), StrExpr(scope, d)});
         }
-        case 9: return Membership(scope, d);
+        case 9:
+            if (insideString_ > 0) return Make(Kind::Binary, "-", {IntExpr(scope, d), IntExpr(scope, d)});
+            return Membership(scope, d);
         case 10: {
             // asc of a string that is never empty.
             auto z = Make(Kind::StrLit);
@@ -418,7 +421,16 @@ public:
         return e;
     }
 
+    // A string expression, and everything inside it: no `in` there (see
+    // the note at the top).
     ExprPtr StrExpr(const Scope& scope, int depth) {
+        ++insideString_;
+        ExprPtr e = StrOperator(scope, depth);
+        --insideString_;
+        return e;
+    }
+
+    ExprPtr StrOperator(const Scope& scope, int depth) {
         if (depth <= 0 || Chance(25)) return Chance(50) || scope.strs.empty() ? StrLiteral() : Make(Kind::StrVar, OneOf(scope.strs));
         int d = depth - 1;
         switch (Pick(7)) {
@@ -447,6 +459,7 @@ public:
 
 private:
     std::mt19937_64 rng_;
+    int insideString_ = 0;  // string expressions being generated around the current one
 };
 
 // ---------------------------------------------------------------------------

@@ -37,8 +37,7 @@ std::size_t MaxLength(std::int32_t v) { return v < 0 ? 0 : std::min<std::size_t>
 }  // namespace
 
 Machine::Machine(const macro::MacroFile& file, const CodeMap& map, MachineOptions options)
-    : file_(file),
-      map_(map),
+    : map_(map),
       options_(options),
       image_(file.code),
       stack_(options.stackBytes),

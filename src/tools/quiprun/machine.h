@@ -113,7 +113,6 @@ private:
     void Stop(RunEnd end, std::string message);
     std::string Where() const;
 
-    const macro::MacroFile& file_;
     const CodeMap& map_;
     MachineOptions options_;
     std::vector<std::uint8_t> image_;
