@@ -29,7 +29,7 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
 }
 
 TEST(Differential, CompiledProgramsComputeWhatTheSourceMeans) {
-    if (!e2e::HaveRunTools()) GTEST_SKIP() << "QUIPDIS and QUIPRUN are not set";
+    if (!e2e::HaveRunTools()) GTEST_SKIP() << "no quipdis and quiprun (QUIPDIS, QUIPRUN)";
     std::uint64_t programs = FromEnvironment("QUIP_DIFFERENTIAL_PROGRAMS", kShortRound);
     std::uint64_t first = FromEnvironment("QUIP_DIFFERENTIAL_SEED", kDefaultSeed);
     int failures = 0;

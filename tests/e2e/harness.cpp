@@ -133,14 +133,29 @@ RunResult RunCommand(const TempDir& dir, std::vector<std::string> command, std::
 
 }  // namespace
 
+namespace {
+
+// The program a tool variable names, else the one built with the tests.
+std::string ToolPath(std::string_view variable) {
+    const char* program = std::getenv(std::string(variable).c_str());
+    if (program != nullptr && *program != '\0') return program;
+#if defined(QUIPDIS_BUILT) && defined(QUIPRUN_BUILT)
+    if (variable == "QUIPDIS") return QUIPDIS_BUILT;
+    if (variable == "QUIPRUN") return QUIPRUN_BUILT;
+#endif
+    return {};
+}
+
+}  // namespace
+
 bool HasTool(const char* variable) {
-    const char* program = std::getenv(variable);
-    return program != nullptr && *program != '\0';
+    std::string path = ToolPath(variable);
+    return !path.empty() && fs::exists(path);
 }
 
 RunResult RunTool(const TempDir& dir, const char* variable, const std::vector<std::string>& args) {
-    if (!HasTool(variable)) throw std::runtime_error(std::string(variable) + " is not set");
-    std::vector<std::string> command = {std::getenv(variable)};
+    if (!HasTool(variable)) throw std::runtime_error(std::string(variable) + " names no program");
+    std::vector<std::string> command = {ToolPath(variable)};
     command.insert(command.end(), args.begin(), args.end());
     return RunCommand(dir, std::move(command), {});
 }

@@ -53,8 +53,9 @@ RunResult RunQuip(const TempDir& dir, const std::vector<std::string>& args, std:
 // Whether the program under test is the Windows build.
 bool UnderWine();
 
-// The tools beside the compiler, named by QUIPDIS and QUIPRUN: native
-// programs, run directly (also when the compiler runs under wine).
+// The tools beside the compiler, named by QUIPDIS and QUIPRUN or else the
+// ones built with the tests: native programs, run directly (also when the
+// compiler under test runs under wine).
 bool HasTool(const char* variable);
 RunResult RunTool(const TempDir& dir, const char* variable, const std::vector<std::string>& args);
 

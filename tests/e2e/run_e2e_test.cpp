@@ -5,6 +5,7 @@
 // a string of n).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@ struct ProgramCase {
     const char* source;
     std::vector<std::pair<std::string, std::string>> globals;  // offset name, value as quiprun prints it
 };
+
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
 
 const ProgramCase kPrograms[] = {
     {"Recursion",
@@ -248,7 +251,7 @@ const ProgramCase kPrograms[] = {
 class RunProgram : public testing::TestWithParam<ProgramCase> {
 protected:
     void SetUp() override {
-        if (!e2e::HaveRunTools()) GTEST_SKIP() << "QUIPDIS and QUIPRUN are not set";
+        if (!e2e::HaveRunTools()) GTEST_SKIP() << "no quipdis and quiprun (QUIPDIS, QUIPRUN)";
     }
 };
 
@@ -270,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, RunProgram, testing::ValuesIn(kPrograms),
 class RunTools : public testing::Test {
 protected:
     void SetUp() override {
-        if (!e2e::HaveRunTools()) GTEST_SKIP() << "QUIPDIS and QUIPRUN are not set";
+        if (!e2e::HaveRunTools()) GTEST_SKIP() << "no quipdis and quiprun (QUIPDIS, QUIPRUN)";
     }
     TempDir dir_;
 };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,17 @@ TEST(Machine, PureFunctionsAreComputed) {
     EXPECT_EQ(r.records[0].result, "\"bcd\"");
 }
 
+// WriteLine (275) is a formatted list: its one string is in the accumulator.
+TEST(Machine, FormattedListTakesTheAccumulator) {
+    Assembler a;
+    a.Label("Main").Emit(Op::LoadOne).Emit(Op::Push).Text("hi").Command(275).Emit(Op::Drop).Emit(Op::Return);
+    Ran r(a);
+    ASSERT_EQ(r.outcome.end, RunEnd::Returned) << r.outcome.message;
+    ASSERT_EQ(r.records.size(), 1u);
+    EXPECT_EQ(r.records[0].name, "WriteLine");
+    EXPECT_EQ(r.records[0].args, (std::vector<std::string>{"\"hi\""}));
+}
+
 // A repeated command runs as often as the count on the stack says.
 TEST(Machine, RepeatedCommand) {
     Assembler a;
@@ -310,6 +322,8 @@ struct StopCase {
     RunEnd end;
     const char* message;
 };
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
 const StopCase kStops[] = {
     {"StepLimit", [] { return std::move(Assembler().Label("Main").Jump(Op::JumpShort, "Main")); }, {100, 4096},

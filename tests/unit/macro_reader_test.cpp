@@ -3,6 +3,7 @@
 // no crash on any prefix of a file.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "macro_builder.h"
@@ -130,6 +131,8 @@ struct Damage {
     void (*apply)(Bytes&);
     const char* error;
 };
+
+void PrintTo(const Damage& c, std::ostream* out) { *out << c.name; }
 
 // Offsets into FullFile(): header 50, dollar block 8, key area 45 (from 58),
 // public table 45 (from 103), code 2 (from 148), debugger information 54.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "macro_builder.h"
@@ -67,6 +68,8 @@ struct CodeFault {
     const char* message;
 };
 
+void PrintTo(const CodeFault& c, std::ostream* out) { *out << c.name; }
+
 const CodeFault kCodeFaults[] = {
     {"JumpIntoAnInstruction", [] { return Assembler().Emit(Op::LoadSWord, 5).Raw({209, 0xFD}).Emit(Op::Return).Finish(); },
      "code 0003: jump to 0001 does not land on an instruction"},
@@ -122,6 +125,8 @@ struct StructureFault {
     std::function<Bytes()> file;
     const char* message;
 };
+
+void PrintTo(const StructureFault& c, std::ostream* out) { *out << c.name; }
 
 Bytes Patched(Bytes bytes, std::size_t at, std::uint8_t value) {
     bytes[at] = value;

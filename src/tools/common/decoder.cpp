@@ -104,12 +104,14 @@ bool HasFrameOperand(const Instruction& ins) {
            ins.Is(Op::TempCString);
 }
 
-// The table's rows by opcode; the first row of a number names it.
+// The table's rows by opcode; the first row of a number names it. Opcode 0
+// marks rows that emit no code of their own (`Format`, whose list is its
+// result, and the commands that are not supported), so it names no row.
 const tables::CommandEntry* CommandByNumber(int number) {
     static const std::vector<const tables::CommandEntry*> byNumber = [] {
         std::vector<const tables::CommandEntry*> rows(static_cast<std::size_t>(kLastCommandNumber) + 1, nullptr);
         for (const tables::CommandEntry& row : tables::CommandTable()) {
-            if (row.opcode < 0 || row.opcode > kLastCommandNumber) continue;
+            if (row.opcode <= 0 || row.opcode > kLastCommandNumber) continue;
             auto& slot = rows[static_cast<std::size_t>(row.opcode)];
             if (slot == nullptr) slot = &row;
         }

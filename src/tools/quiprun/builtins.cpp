@@ -70,6 +70,26 @@ std::string FormatArgument(Machine& m, const Argument& a) {
     return text;
 }
 
+// The arguments of a call, as its kind pushes them: a formatted list leaves
+// its one string in the accumulator; the numbered access to an editor
+// variable pushes the variable's number (a value to set stays in the
+// accumulator); every other call pushes its parameter list, the last
+// parameter on top.
+std::vector<Argument> PopArguments(Machine& m, const tables::CommandEntry& row) {
+    using tables::CallKind;
+    CallKind kind = row.Kind();
+    if (kind == CallKind::FormattedList) return {PopArgument(m, {vt::kString, pm::kAccumulator})};
+    if (kind >= CallKind::QueryInt && kind <= CallKind::ToggleInt) {
+        std::vector<Argument> args = {PopArgument(m, {vt::kInteger, pm::kLong})};
+        if (kind == CallKind::SetInt) args.push_back(PopArgument(m, {vt::kInteger, pm::kAccumulator}));
+        if (kind == CallKind::SetStr) args.push_back(PopArgument(m, {vt::kString, pm::kAccumulator}));
+        return args;
+    }
+    std::vector<Argument> args(row.params.size());
+    for (std::size_t i = args.size(); i-- > 0;) args[i] = PopArgument(m, row.params[i]);
+    return args;
+}
+
 struct Result {
     std::int32_t number = 0;
     std::string text;
@@ -127,8 +147,7 @@ void ExecuteCommand(Machine& m, const Instruction& ins, CommandRecord& record) {
         return;
     }
     record.name = std::string(row->name);
-    std::vector<Argument> args(row->params.size());
-    for (std::size_t i = args.size(); i-- > 0;) args[i] = PopArgument(m, row->params[i]);
+    std::vector<Argument> args = PopArguments(m, *row);
     for (const Argument& a : args) record.args.push_back(FormatArgument(m, a));
     bool stringResult = BaseOf(row->resultType) == vt::kString;
     bool writesOwnResult = stringResult && row->opcode < kFirstCopiedResultCommand;

@@ -2,8 +2,9 @@
 // the command table's parameter list says (the last parameter on top; the
 // two-word modes `strref`, `strptrref` and `var string` pop the maximum
 // length above the reference; mode 1 leaves its argument in the
-// accumulator), records them, and returns a neutral value of the result
-// type: 0, or the empty string. A string result goes where the compiled call
+// accumulator; a formatted list leaves its string there, and the numbered
+// access to an editor variable pushes the number), records them, and
+// returns a neutral value of the result type: 0, or the empty string. A string result goes where the compiled call
 // expects it: commands below 1024 write it into the temporary pushed before
 // the arguments and leave its address in the accumulator; the others leave a
 // string in the accumulator for the copy that follows the call.
