@@ -15,6 +15,12 @@ std::string Hex4(std::size_t value) {
     return buf;
 }
 
+std::string Label(char kind, std::size_t offset) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%c%04zX", kind, offset);
+    return buf;
+}
+
 const Procedure* CodeMap::ProcedureAt(std::size_t start) const {
     auto it = std::lower_bound(procedures.begin(), procedures.end(), start,
                                [](const Procedure& p, std::size_t s) { return p.start < s; });
@@ -29,11 +35,11 @@ const Procedure* CodeMap::ProcedureContaining(std::size_t offset) const {
     return offset < it->end ? &*it : nullptr;
 }
 
-std::string CodeMap::NameOf(const Procedure& p) const { return p.name.empty() ? "P" + Hex4(p.start) : p.name; }
+std::string CodeMap::NameOf(const Procedure& p) const { return p.name.empty() ? Label('P', p.start) : p.name; }
 
 std::string CodeMap::ProcedureName(std::size_t start) const {
     const Procedure* p = ProcedureAt(start);
-    return p != nullptr ? NameOf(*p) : "P" + Hex4(start);
+    return p != nullptr ? NameOf(*p) : Label('P', start);
 }
 
 namespace {

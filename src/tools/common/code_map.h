@@ -62,5 +62,8 @@ CodeMap AnalyzeCode(const macro::MacroFile& file, const MapFile* map = nullptr);
 
 // Offsets in listings and names: four upper-case hex digits (more when larger).
 std::string Hex4(std::size_t value);
+// A label: its kind letter (P procedure, L jump target, G global, M menu, E
+// external entry) and its offset.
+std::string Label(char kind, std::size_t offset);
 
 }  // namespace quip::tools

@@ -220,10 +220,10 @@ public:
 private:
     void ListLabels(std::size_t at) {
         if (const Procedure* p = map_.ProcedureAt(at)) out_ += "\n" + map_.NameOf(*p) + ":\n";
-        if (map_.labels.contains(at)) out_ += "L" + Hex4(at) + ":\n";
-        if (map_.globals.contains(at)) out_ += "G" + Hex4(at) + ":\n";
-        if (map_.menus.contains(at)) out_ += "M" + Hex4(at) + ":\n";
-        if (map_.externals.contains(at)) out_ += "E" + Hex4(at) + ":\n";
+        if (map_.labels.contains(at)) out_ += Label('L', at) + ":\n";
+        if (map_.globals.contains(at)) out_ += Label('G', at) + ":\n";
+        if (map_.menus.contains(at)) out_ += Label('M', at) + ":\n";
+        if (map_.externals.contains(at)) out_ += Label('E', at) + ":\n";
     }
 
     bool StartsSomething(std::size_t at) const {
@@ -268,11 +268,11 @@ private:
 
     std::string OperandText(const Instruction& ins) const {
         auto a = static_cast<std::size_t>(static_cast<std::uint32_t>(ins.a));
-        if (auto t = JumpTarget(ins)) return *t >= 0 ? "L" + Hex4(static_cast<std::size_t>(*t)) : std::to_string(*t);
+        if (auto t = JumpTarget(ins)) return *t >= 0 ? Label('L', static_cast<std::size_t>(*t)) : std::to_string(*t);
         if (ins.Is(Op::Call)) return map_.ProcedureName(a);
-        if (ins.Is(Op::CallMenu) || ins.Is(Op::CallMenuWithArg)) return "M" + Hex4(a);
-        if (ins.Is(Op::CallExternal)) return "E" + Hex4(a);
-        if (IsGlobalInteger(ins) || ins.Is(Op::AddrGlobal)) return "G" + Hex4(a);
+        if (ins.Is(Op::CallMenu) || ins.Is(Op::CallMenuWithArg)) return Label('M', a);
+        if (ins.Is(Op::CallExternal)) return Label('E', a);
+        if (IsGlobalInteger(ins) || ins.Is(Op::AddrGlobal)) return Label('G', a);
         if (ins.Is(Op::TempResult) || ins.Is(Op::TempCString)) return FrameText(ins.a) + ", " + std::to_string(ins.b);
         if (HasFrameOperand(ins)) return FrameText(ins.a);
         if (ins.operands == Operands::CountedText) return QuoteText(AsText(code_.subspan(ins.textAt, ins.textLength)));

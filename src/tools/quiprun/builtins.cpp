@@ -59,7 +59,7 @@ std::string FormatArgument(Machine& m, const Argument& a) {
     } else if (a.param.type == vt::kProcName) {
         text = m.Map().ProcedureName(a.value & 0xFFFF);
     } else if ((a.param.type & vt::kReferenceMask) != 0) {
-        text = "@" + Hex4(a.value & 0xFFFF);
+        text = Label('@', a.value & 0xFFFF);
     } else if ((a.param.type & vt::kByReference) != 0 && IsNumeric(a.param.type)) {
         std::uint32_t v = 0;
         text = m.Peek(a.value, 4, v) ? "&" + std::to_string(static_cast<std::int32_t>(v)) : "&?";

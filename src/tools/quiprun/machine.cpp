@@ -513,17 +513,17 @@ bool Machine::ExecuteEditor(const Instruction& ins) {
     record.name = std::string(InfoOf(ins.opcode).mnemonic);
     std::string text;
     switch (static_cast<Op>(ins.opcode)) {
-    case Op::CallMenu: record.args = {"M" + Hex4(static_cast<std::size_t>(ins.a))}; accumulator = 0; break;
+    case Op::CallMenu: record.args = {Label('M', static_cast<std::size_t>(ins.a))}; accumulator = 0; break;
     case Op::CallMenuWithArg:
         ReadString(AsWord(accumulator), text);
-        record.args = {"M" + Hex4(static_cast<std::size_t>(ins.a)), QuoteText(text)};
+        record.args = {Label('M', static_cast<std::size_t>(ins.a)), QuoteText(text)};
         accumulator = 0;
         break;
     case Op::BeginExternal: externalMarks_.push_back(sp_); return true;
     case Op::CallExternal: {
         std::uint32_t mark = externalMarks_.empty() ? sp_ : externalMarks_.back();
         if (!externalMarks_.empty()) externalMarks_.pop_back();
-        record.args = {"E" + Hex4(static_cast<std::size_t>(ins.a))};
+        record.args = {Label('E', static_cast<std::size_t>(ins.a))};
         while (running_ && sp_ < mark) record.args.push_back(std::to_string(AsInt(Pop())));
         accumulator = 0;
         break;
