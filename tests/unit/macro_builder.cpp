@@ -147,6 +147,8 @@ Bytes BuildInterfaceFile(const Bytes& code, const Bytes& keyArea, std::uint16_t 
         PutU16(out, sizes[i]);
         PutU32(out, offsets[i]);
     }
+    PutU32(out, 0xFFFFFFFF);  // no KeyAssignments help
+    PutU32(out, 0xFFFFFFFF);  // no PromptKeys table
     out.resize(3997, 0);
     out.insert(out.end(), dollar.begin(), dollar.end());
     out.insert(out.end(), keyArea.begin(), keyArea.end());

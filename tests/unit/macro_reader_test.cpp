@@ -124,6 +124,10 @@ TEST(MacroReader, ReadsAnInterfaceFile) {
     EXPECT_TRUE(r.file.publics.empty());
     tools::VerifyResult v = tools::VerifyMacroFile(bytes);
     EXPECT_TRUE(v.ok) << v.message;
+    std::string listing = tools::ListMacroFile(r.file, tools::AnalyzeCode(r.file), "t.mac");
+    EXPECT_NE(listing.find("  3 reserved size 0000 offset 00000000\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("configuration area\n  KeyAssignments  none\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("  settings block: 3668 bytes\n    0149  00 00"), std::string::npos) << listing;
 }
 
 struct Damage {
