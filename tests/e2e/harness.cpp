@@ -63,6 +63,7 @@ std::string TempDir::Full(std::string_view name) const {
 namespace {
 
 RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std::string_view input);
+RunResult RunCommand(const TempDir& dir, std::vector<std::string> command, std::string_view input);
 
 // Whether a run under wine ended in a way the compiler never ends: an exit
 // code beyond 2, a signal, output on standard error, or wine's own message.
@@ -113,7 +114,10 @@ RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std:
     if (UnderWine()) command.push_back(std::getenv("QUIPC32_RUNNER"));
     command.push_back(program);
     command.insert(command.end(), args.begin(), args.end());
+    return RunCommand(dir, std::move(command), input);
+}
 
+RunResult RunCommand(const TempDir& dir, std::vector<std::string> command, std::string_view input) {
     std::string outPath = dir.Path() + "/.stdout";
     std::string inPath = dir.Path() + "/.stdin";
     std::string errPath = dir.Path() + "/.stderr";
@@ -152,6 +156,33 @@ RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std:
 }
 
 }  // namespace
+
+namespace {
+
+// The program a tool variable names, else the one built with the tests.
+std::string ToolPath(std::string_view variable) {
+    const char* program = std::getenv(std::string(variable).c_str());
+    if (program != nullptr && *program != '\0') return program;
+#if defined(QUIPDIS_BUILT) && defined(QUIPRUN_BUILT)
+    if (variable == "QUIPDIS") return QUIPDIS_BUILT;
+    if (variable == "QUIPRUN") return QUIPRUN_BUILT;
+#endif
+    return {};
+}
+
+}  // namespace
+
+bool HasTool(const char* variable) {
+    std::string path = ToolPath(variable);
+    return !path.empty() && fs::exists(path);
+}
+
+RunResult RunTool(const TempDir& dir, const char* variable, const std::vector<std::string>& args) {
+    if (!HasTool(variable)) throw std::runtime_error(std::string(variable) + " names no program");
+    std::vector<std::string> command = {ToolPath(variable)};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunCommand(dir, std::move(command), {});
+}
 
 void PutU16(Bytes& out, unsigned value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));

@@ -1,5 +1,6 @@
 // Runs the quipc32 named by QUIPC32 (through QUIPC32_RUNNER, for example
-// "wine", when set) in a temporary directory and captures what it prints.
+// "wine", when set), or one of the tools beside it, in a temporary directory
+// and captures what it prints.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,12 @@ RunResult RunQuip(const TempDir& dir, const std::vector<std::string>& args, std:
 
 // Whether the program under test is the Windows build.
 bool UnderWine();
+
+// The tools beside the compiler, named by QUIPDIS and QUIPRUN or else the
+// ones built with the tests: native programs, run directly (also when the
+// compiler under test runs under wine).
+bool HasTool(const char* variable);
+RunResult RunTool(const TempDir& dir, const char* variable, const std::vector<std::string>& args);
 
 // Little-endian helpers for expected bytes.
 void PutU16(Bytes& out, unsigned value);
