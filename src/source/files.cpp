@@ -113,7 +113,12 @@ OpenOutcome OpenReplacement(FileRecord& record, std::string_view name) {
 // writing); a file read with Read becomes an input of this run.
 OpenOutcome OpenExisting(FileRecord& record, FileMode mode, std::string_view name) {
     record.handle = platform::OsOpen(name, ToOpenMode(mode));
-    if (record.handle == platform::kInvalidFile) return OpenOutcome::Failed;
+    if (record.handle == platform::kInvalidFile) {
+        // Some systems refuse to open a directory at all: the same message
+        // as where it opens and is refused below.
+        bool directory = platform::OsExamine(name).kind == platform::FileKind::Directory;
+        return directory ? OpenOutcome::NotOrdinary : OpenOutcome::Failed;
+    }
     const platform::FileFacts facts = platform::OsExamineOpen(record.handle);
     if (facts.kind != platform::FileKind::Regular) {
         platform::OsClose(record.handle);

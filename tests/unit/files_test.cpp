@@ -144,17 +144,14 @@ TEST_F(FilesTest, DeviceIsWrittenDirectlyAndNeverDeleted) {
 TEST_F(FilesTest, OnlyOrdinaryFilesAreRead) {
     fs::create_directory(Dir() + "/dir");
     ASSERT_EQ(::mkfifo((Dir() + "/fifo").c_str(), 0600), 0);
-    struct Case {
-        std::string name;
-        FileMode mode;
-    };
-    // (A directory opened for writing is refused by the system already.)
-    for (const Case& c : {Case{"dir", FileMode::Read}, Case{"fifo", FileMode::Read}, Case{"fifo", FileMode::Update}}) {
-        ClearOutput();
-        std::string path = Dir() + "/" + c.name;
-        ExpectFatal([&] { quip::FileOpenOrFail(c.mode, path); },
-                    "Error   2305  (0,0)      Error opening file '" + path + "': not an ordinary file");
-        quip::g_driver.finishing = false;
+    for (std::string name : {"dir", "fifo"}) {
+        for (FileMode mode : {FileMode::Read, FileMode::Update}) {
+            ClearOutput();
+            std::string path = Dir() + "/" + name;
+            ExpectFatal([&] { quip::FileOpenOrFail(mode, path); },
+                        "Error   2305  (0,0)      Error opening file '" + path + "': not an ordinary file");
+            quip::g_driver.finishing = false;
+        }
     }
 }
 
