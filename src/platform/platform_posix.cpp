@@ -406,14 +406,14 @@ std::int64_t OsSeek(FileHandle file, std::int64_t offset, SeekOrigin origin) {
 bool OsClose(FileHandle file) { return ::close(ToFd(file)) == 0; }
 
 DeleteResult OsRemove(std::string_view name) {
-    const std::string path(name);
+    const std::string path = WithoutTrailingDots(name);
     if (::unlink(path.c_str()) == 0) return DeleteResult::Deleted;
     return errno == ENOENT ? DeleteResult::Missing : DeleteResult::Failed;
 }
 
 bool OsRename(std::string_view oldName, std::string_view newName) {
-    const std::string from(oldName);
-    const std::string to(newName);
+    const std::string from = WithoutTrailingDots(oldName);
+    const std::string to = WithoutTrailingDots(newName);
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 

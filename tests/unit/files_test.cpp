@@ -76,6 +76,16 @@ TEST_F(FilesTest, CompleteContentReplacesTheOldFileAtClose) {
     }
 }
 
+// A name with a final dot asks for no extension: the file has the name
+// without the dot, when it is written as when it is read.
+TEST_F(FilesTest, FinalDotIsNotPartOfTheName) {
+    int slot = WriteReplacement(Dir() + "/out.", "map");
+    quip::SetDeleteOnClose(slot, false);
+    EXPECT_TRUE(quip::FileClose(slot));
+    EXPECT_EQ(Entries(), std::set<std::string>{"out"});
+    EXPECT_EQ(Read(Dir() + "/out"), "map");
+}
+
 // A fatal error while writing ends the run; the run end discards the work
 // file even when its writer had cleared the mark, as the failed seek makes
 // the content unreliable.
