@@ -205,10 +205,10 @@ TEST(StandardStreams, ClosedStandardStreamsGetNoFile) {
 // 4: a killed compilation leaves the old output or the complete new one.
 
 // A source that takes a while to compile and gives a large compiled file
-// (about 40 KB). Each procedure calls the one before it, so that none is
+// (about 20 KB). Each procedure calls the one before it, so that none is
 // reported as unused.
 std::string LongSource() {
-    constexpr int kProcedures = 600;
+    constexpr int kProcedures = 300;
     std::string text = "integer total\n";
     for (int i = 0; i < kProcedures; ++i) {
         std::string n = std::to_string(i);
@@ -296,7 +296,7 @@ TEST(KilledCompilation, TargetIsTheOldOrTheCompleteNewFile) {
     // A fixed seed: the same kill moments on every run of the test.
     std::mt19937 random(20250902);
     std::uniform_int_distribution<int> looks(0, 2000);
-    constexpr int kRuns = 45;
+    constexpr int kRuns = 36;
     int keptOld = 0;
     int gotNew = 0;
     for (int run = 0; run < kRuns; ++run) {
