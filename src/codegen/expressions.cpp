@@ -920,7 +920,8 @@ void IdentifierOperand(ExprValue& v) {
 
 void ParsePrimary(ExprValue& v) {
     if (g_temps.depth >= kMaxNesting) {
-        ReportNoPosition(Msg::OutOfMemory);
+        // Reported at the operand that went too deep.
+        ReportHere(Msg::OutOfMemory);
         return;
     }
     ++g_temps.depth;

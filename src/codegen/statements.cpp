@@ -470,7 +470,8 @@ void CompileStatement();
 // Every statement form, nested no deeper than the stack allows.
 void CompileNestedStatement() {
     if (g_statements.depth >= kMaxNesting) {
-        ReportNoPosition(Msg::OutOfMemory);
+        // Reported at the statement that went too deep.
+        ReportHere(Msg::OutOfMemory);
         return;
     }
     ++g_statements.depth;

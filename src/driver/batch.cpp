@@ -23,21 +23,28 @@ bool IsWildcardOrList(std::string_view arg) {
     return arg.starts_with('@') || arg.find_first_of("*?") != std::string_view::npos;
 }
 
-// The child argument vector holds at most 10000 entries, its end included;
-// further words are dropped.
-void Append(std::vector<std::string>& arguments, std::string_view text) {
-    if (arguments.size() < kMaxChildArguments - 1) arguments.emplace_back(text);
+// The child argument vector holds at most 10000 entries, its end included.
+// One more argument ends the batch with a fatal error: dropping it could
+// drop the very source name.
+bool Append(std::vector<std::string>& arguments, std::string_view text) {
+    if (arguments.size() < kMaxChildArguments - 1) {
+        arguments.emplace_back(text);
+        return true;
+    }
+    ReportNoPosition(Msg::ChildArgumentsFull, {static_cast<int>(kMaxChildArguments)});
+    return false;
 }
 
 // Splits a list-file entry at blanks into words.
-void AppendWords(std::vector<std::string>& arguments, std::string_view entry) {
+bool AppendWords(std::vector<std::string>& arguments, std::string_view entry) {
     std::size_t i = 0;
     while (i < entry.size()) {
         while (i < entry.size() && entry[i] == ' ') ++i;
         std::size_t start = i;
         while (i < entry.size() && entry[i] != ' ') ++i;
-        if (i > start) Append(arguments, entry.substr(start, i - start));
+        if (i > start && !Append(arguments, entry.substr(start, i - start))) return false;
     }
+    return true;
 }
 
 // Runs one child compiler and waits for it; false when it could not start.
@@ -48,7 +55,7 @@ void AppendWords(std::vector<std::string>& arguments, std::string_view entry) {
 bool RunChild(const std::string& program, const std::vector<std::string>& arguments) {
     ConsoleFlush();
     int error = 0;
-    int code = platform::RunAndWait(program, arguments, error);
+    int code = platform::RunAndWait(program, arguments, error, kBatchChildVariable);
     if (code == -1) {
         PrintText(FormatMessage("error %d on %s\n", {error, program}));
         return false;
@@ -67,15 +74,30 @@ bool ListsBefore(const std::string& a, const std::string& b) {
 }
 
 // The entries of an "@" list file: one per non-empty line, in file order.
-void ReadListFile(std::string_view argument, std::vector<std::string>& files) {
+// The list is bounded: at most as many entries as a child argument vector
+// has room for, and text only (a NUL byte marks a binary file), so that a
+// huge or binary file ends the batch at once instead of filling memory.
+// False after such a fatal error (which returns only in tests).
+bool ReadListFile(std::string_view argument, std::vector<std::string>& files) {
     // The final "." keeps a default extension away from the list file's name.
-    std::string name = std::string(argument.substr(1)) + ".";
-    OpenSource(SourcePos{}, name);
+    std::string_view shown = argument.substr(1);
+    std::string name = std::string(shown) + ".";
+    if (OpenSource(SourcePos{}, name) == kNoFile) return false;
     std::string line;
     while (g_source.current.currentChar != kEndOfFileChar) {
         ReadLineText(kListLineLength, line);
-        if (!line.empty()) files.push_back(line);
+        if (line.find('\0') != std::string::npos) {
+            ReportNoPosition(Msg::ListFileNotText, {shown});
+            return false;
+        }
+        if (line.empty()) continue;
+        if (files.size() == kMaxChildArguments) {
+            ReportNoPosition(Msg::TooManyListEntries, {shown, static_cast<int>(kMaxChildArguments)});
+            return false;
+        }
+        files.push_back(line);
     }
+    return true;
 }
 
 // The ordinary files that match a wildcard, sorted, each with the pattern's
@@ -104,8 +126,7 @@ bool ExpandWildcard(std::string_view pattern, std::vector<std::string>& files) {
 bool ExpandFileArgument(std::string_view argument, std::vector<std::string>& files) {
     files.clear();
     if (!argument.starts_with('@')) return ExpandWildcard(argument, files);
-    ReadListFile(argument, files);
-    return true;
+    return ReadListFile(argument, files);
 }
 
 void CompileBatch(std::span<char* const> argv) {
@@ -115,7 +136,7 @@ void CompileBatch(std::span<char* const> argv) {
     bool burnInSeen = false;
     for (std::size_t i = 1; i < argv.size(); ++i) {
         std::string_view arg = argv[i];
-        Append(arguments, arg);
+        if (!Append(arguments, arg)) return;
         if (IsOptionArgument(arg)) {
             if (arg.size() > 1 && (arg[1] == 'b' || arg[1] == 's')) burnInSeen = true;
             continue;
@@ -132,13 +153,12 @@ void CompileBatch(std::span<char* const> argv) {
         }
         std::vector<std::string> files;
         if (!ExpandFileArgument(arg, files)) {
-            ReportNoPosition(Msg::NoFilesMatching, {arg});
+            if (!arg.starts_with('@')) ReportNoPosition(Msg::NoFilesMatching, {arg});
             return;
         }
         for (const std::string& entry : files) {
             arguments.resize(kFixedArguments);
-            AppendWords(arguments, entry);
-            if (!RunChild(program, arguments)) return;
+            if (!AppendWords(arguments, entry) || !RunChild(program, arguments)) return;
         }
         arguments.resize(kFixedArguments);
     }

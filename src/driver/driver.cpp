@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include <array>
+#include <vector>
 
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
@@ -80,15 +81,22 @@ constexpr std::array<std::string_view, 4> kMenuLines = {
 };
 
 
-bool IsSeveralFiles(std::span<char* const> argv) {
-    int sources = 0;
+// The source arguments, in order: those after the program name that are
+// not options.
+std::vector<std::string_view> SourceArguments(std::span<char* const> argv) {
+    std::vector<std::string_view> sources;
     for (std::size_t i = 1; i < argv.size(); ++i) {
-        std::string_view arg = argv[i];
-        if (IsOptionArgument(arg)) continue;
-        if (arg.starts_with('@') || arg.find_first_of("*?") != std::string_view::npos) return true;
-        ++sources;
+        if (!IsOptionArgument(argv[i])) sources.emplace_back(argv[i]);
     }
-    return sources > 1;
+    return sources;
+}
+
+bool IsSeveralFiles(std::span<char* const> argv) {
+    std::vector<std::string_view> sources = SourceArguments(argv);
+    for (std::string_view arg : sources) {
+        if (arg.starts_with('@') || arg.find_first_of("*?") != std::string_view::npos) return true;
+    }
+    return sources.size() > 1;
 }
 
 // Runs the three-line menu; false when the program is to end without
@@ -193,6 +201,10 @@ void ResetCompilerState() {
 }
 
 void StartUp() {
+    // Before any file is opened: a closed standard stream would otherwise
+    // be taken by the first file, and console text would go into it.
+    platform::EnsureStandardStreams();
+    if (platform::GetEnv(kBatchChildVariable)) g_driver.batchChild = true;
     InitializeSymbols();
     SetOutputIsConsole(platform::StdoutIsConsole());
     if (!g_console.isConsole) DriverOptions().noPrompt = true;
@@ -228,62 +240,112 @@ void DefineCommandLineSymbol(std::string_view text) {
     DeclareCommandLineConstant(name, value);
 }
 
-CommandLineResult ParseCommandLine(std::span<char* const> argv) {
+namespace {
+
+// Handles one option argument; false when the scan ends there with the
+// usage text (-? or an unknown letter). Only the `live` scan defines -d
+// symbols, reports and switches the console to quiet; the options
+// themselves come out the same in either scan.
+bool ReadOption(std::string_view arg, bool live) {
     Options& o = DriverOptions();
+    std::string_view rest = arg.size() > 2 ? arg.substr(2) : std::string_view{};
+    char letter = arg.size() > 1 ? ToLowerAscii(arg[1]) : '\0';
+    switch (letter) {
+    case '?': o.showSyntax = true; return false;
+    case 'd':
+        if (live) DefineCommandLineSymbol(rest);
+        break;
+    case 'b':
+        o.burnIn = true;
+        if (!rest.empty()) SetName(o.editorName, rest);
+        break;
+    case 's':
+        o.separateFiles = true;
+        o.burnIn = true;
+        if (!rest.empty()) SetName(o.editorName, rest);
+        break;
+    case 'm':
+        o.mapFile = true;
+        if (!rest.empty()) SetName(o.mapName, rest);
+        break;
+    case 'v': o.debugInfo = true; break;
+    case '!': o.noPrompt = true; break;
+    case 'q':
+        o.quiet = true;
+        if (live) SetQuiet(true);
+        break;
+    case 'i': o.internal = true; break;
+    case 'a': o.bindTable = true; break;
+    case 'c': o.configAsMacro = true; break;
+    case '~': o.kindFE = true; break;
+    case 'x': break;
+    default:
+        if (live) ReportNoPosition(Msg::InvalidOption, {arg});
+        return false;
+    }
+    return true;
+}
+
+// The option scan; returns the index of the first argument after the
+// options, or 0 when the scan ended with the usage text.
+std::size_t ScanOptions(std::span<char* const> argv, bool live) {
     std::size_t i = 1;
     for (; i < argv.size() && IsOptionArgument(argv[i]); ++i) {
-        std::string_view arg = argv[i];
-        std::string_view rest = arg.size() > 2 ? arg.substr(2) : std::string_view{};
-        char letter = arg.size() > 1 ? ToLowerAscii(arg[1]) : '\0';
-        switch (letter) {
-        case '?': o.showSyntax = true; return CommandLineResult::ShowUsage;
-        case 'd': DefineCommandLineSymbol(rest); break;
-        case 'b':
-            o.burnIn = true;
-            if (!rest.empty()) SetName(o.editorName, rest);
-            break;
-        case 's':
-            o.separateFiles = true;
-            o.burnIn = true;
-            if (!rest.empty()) SetName(o.editorName, rest);
-            break;
-        case 'm':
-            o.mapFile = true;
-            if (!rest.empty()) SetName(o.mapName, rest);
-            break;
-        case 'v': o.debugInfo = true; break;
-        case '!': o.noPrompt = true; break;
-        case 'q':
-            o.quiet = true;
-            SetQuiet(true);
-            break;
-        case 'i': o.internal = true; break;
-        case 'a': o.bindTable = true; break;
-        case 'c': o.configAsMacro = true; break;
-        case '~': o.kindFE = true; break;
-        case 'x': break;
-        default:
-            ReportNoPosition(Msg::InvalidOption, {arg});
-            return CommandLineResult::ShowUsage;
-        }
+        if (!ReadOption(argv[i], live)) return 0;
     }
+    return i;
+}
+
+// A -d symbol that fails ends the run at once, before the source is
+// opened. So that the run end can then remove a stale compiled file as
+// after every failed compilation, the options are first read in full
+// without effects, and the source argument of a single-file command line
+// is remembered.
+void ScanAheadForTheRunEnd(std::span<char* const> argv) {
+    std::size_t i = ScanOptions(argv, false);
+    if (i == 0 || i == argv.size()) return;
+    if (g_driver.batchChild || !IsSeveralFiles(argv)) g_driver.singleSource = argv[i];
+}
+
+// The checks of a burn-in source argument; false when it is refused.
+bool IsSingleBurnInSource(std::string_view source) {
+    if (source.find_first_of("*?") != std::string_view::npos) {
+        PrintText("Can't burnin multiple files\n");
+        return false;
+    }
+    if (source.starts_with('@')) {
+        PrintText("Option burnin needs a single source file, @ is invalid here\n");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A child of a batch takes its source argument literally ("@" and
+// wildcards included) and never starts children of its own, so no list
+// file or file name can make batches start batches without end. A second
+// source argument (a list-file line naming two files) is refused.
+CommandLineResult ParseCommandLine(std::span<char* const> argv) {
+    Options& o = DriverOptions();
+    ScanAheadForTheRunEnd(argv);
+    g_driver.definingSymbols = true;
+    std::size_t i = ScanOptions(argv, true);
+    g_driver.definingSymbols = false;
+    if (i == 0) return CommandLineResult::ShowUsage;
     if (i == argv.size()) {
         if (argv.size() <= 1) return CommandLineResult::Menu;
         PrintTextLine("No source file specified");
         return CommandLineResult::ShowUsage;
     }
     std::string_view source = argv[i];
-    if (o.burnIn) {
-        if (source.find_first_of("*?") != std::string_view::npos) {
-            PrintText("Can't burnin multiple files\n");
-            return CommandLineResult::ShowUsage;
-        }
-        if (source.starts_with('@')) {
-            PrintText("Option burnin needs a single source file, @ is invalid here\n");
-            return CommandLineResult::ShowUsage;
-        }
+    if (g_driver.batchChild) {
+        std::vector<std::string_view> sources = SourceArguments(argv);
+        if (sources.size() > 1) ReportNoPosition(Msg::SeveralSourcesInChild, {sources[1]});
+    } else {
+        if (o.burnIn && !IsSingleBurnInSource(source)) return CommandLineResult::ShowUsage;
+        if (IsSeveralFiles(argv)) return CommandLineResult::SeveralFiles;
     }
-    if (IsSeveralFiles(argv)) return CommandLineResult::SeveralFiles;
     SetName(o.sourceName, source);
     for (std::string* name : {&o.sourceName, &o.outputName, &o.mapName, &o.editorName}) StripQuotes(*name);
     return CommandLineResult::SingleFile;
@@ -331,18 +393,39 @@ void CompileOneFile() {
     FinishRun();
 }
 
+namespace {
+
+// Whether the run failed on a -d symbol of a single-file command line; the
+// output is then named here, as the compilation would have named it.
+bool NameOutputOfFailedDefine() {
+    if (!g_driver.definingSymbols || g_driver.singleSource.empty()) return false;
+    Options& o = DriverOptions();
+    SetName(o.sourceName, g_driver.singleSource);
+    StripQuotes(o.sourceName);
+    NameSourceFile(o);
+    NameOutputFiles(o);
+    return true;
+}
+
+// No compiled file of an earlier run survives a failed compilation. The
+// file layer keeps what must not be deleted: a file this run read (the
+// output name may be the source's own), one the user protected, and
+// anything that is not an ordinary file.
+void RemoveStaleOutput() {
+    const Options& o = DriverOptions();
+    if (OutputKept() || o.burnIn || g_diag.exitLevel != 2) return;
+    if (!g_driver.mainSourceOpened && !NameOutputOfFailedDefine()) return;
+    if (o.outputName.empty()) return;
+    if (FileRemoveStale(o.outputName) == StaleRemoval::Failed) ReportNoPosition(Msg::ErrorErasingFile, {o.outputName});
+}
+
+}  // namespace
+
 void FinishRun() {
     if (g_driver.finishing) return;
     g_driver.finishing = true;
     CloseAllFiles();
-    const Options& o = DriverOptions();
-    if (!OutputCreated() && g_driver.mainSourceOpened && !o.burnIn && g_diag.exitLevel == 2 &&
-        !o.outputName.empty()) {
-        // No compiled file of an earlier run survives a failed compilation.
-        if (platform::OsRemove(o.outputName) == platform::DeleteResult::Failed) {
-            ReportNoPosition(Msg::ErrorErasingFile, {o.outputName});
-        }
-    }
+    RemoveStaleOutput();
     EndPendingLine();
     ConsoleFlush();
     if (g_driver.exitHook != nullptr) g_driver.exitHook(g_diag.exitLevel);

@@ -16,6 +16,9 @@ struct DriverState {
 
     bool finishing = false;         // the run end has begun
     bool mainSourceOpened = false;
+    bool batchChild = false;        // started by a batch: one literal source name, no children
+    bool definingSymbols = false;   // the -d symbols of the command line are being declared
+    std::string singleSource;       // the source argument of a single-file command line
     ExitHook exitHook = nullptr;    // replaces ending the process (tests); must not return
 
     void Reset();
@@ -36,7 +39,8 @@ void InstallHooks();
 // Resets every module's state, as at program start.
 void ResetCompilerState();
 
-// Start-up before the command line: symbols, fixups and the console check.
+// Start-up before the command line: the standard streams, symbols, fixups,
+// the console check, and whether this process is the child of a batch.
 void StartUp();
 
 CommandLineResult ParseCommandLine(std::span<char* const> argv);

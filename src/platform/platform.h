@@ -38,6 +38,12 @@ std::string FullPath(std::string_view name, std::size_t maxLength = 255);
 // ---------------------------------------------------------------------------
 // Console.
 
+// Makes sure standard input, output and error are open. A program started
+// with one of them closed would otherwise hand that slot to the next file it
+// opens (on POSIX the lowest free descriptor), and console text would go into
+// that file. A closed stream is opened on the null device.
+void EnsureStandardStreams();
+
 // Whether standard output is a console (a character device).
 bool StdoutIsConsole();
 
@@ -63,8 +69,50 @@ enum class SeekOrigin { Begin, Current, End };
 
 // Opens a file. For Read and Update, when no file has exactly this name but
 // one exists whose name differs only in letter case, that file is opened
-// (on systems whose file names are case-sensitive).
+// (on systems whose file names are case-sensitive). Opening never waits for
+// a writer or a reader (a FIFO, a terminal): a file that would block is
+// either refused or opened ready; callers examine its kind with
+// OsExamineOpen.
 FileHandle OsOpen(std::string_view name, OpenMode mode);
+
+// Creates the file `name`, which must not exist yet, for reading and
+// writing. When `likeName` names an existing file, the new file gets its
+// permissions (and, where the system allows, its owner), so that a file
+// replaced by the new one keeps them. kInvalidFile on failure (also when
+// `name` exists).
+FileHandle OsCreateNew(std::string_view name, std::string_view likeName);
+
+// The identity of a file, the same under every name it has: the device and
+// inode on POSIX, the volume serial number and file index on Windows.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+enum class FileKind {
+    Missing,    // no such file
+    Regular,    // an ordinary file
+    Directory,
+    Other,      // a device, FIFO, socket or console
+    Unknown,    // it exists but cannot be examined
+};
+
+struct FileFacts {
+    FileKind kind = FileKind::Missing;
+    FileIdentity identity;  // valid for Regular, Directory and Other
+    bool writable = false;  // this process may open it for writing (Regular only)
+};
+
+// What `name` names, symbolic links followed.
+FileFacts OsExamine(std::string_view name);
+// What the open `file` is.
+FileFacts OsExamineOpen(FileHandle file);
+
+// The name that holds the content of `name`: symbolic links are followed,
+// so that replacing the file replaces what the link points to, not the
+// link. `name` itself where there is no link or it does not resolve.
+std::string OsFinalName(std::string_view name);
 
 // Bytes read (0 at the end of the file), or -1 on error.
 std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size);
@@ -129,12 +177,14 @@ int ProcessId();
 std::optional<std::string> GetEnv(std::string_view name);
 
 // Runs `program` with the argument vector `arguments` (arguments[0] is the
-// child's own first argument) and waits until it ends. Returns the child's
-// exit code (never negative: a child killed by a signal gives 128 plus the
-// signal number, a code beyond the int range gives INT_MAX), or -1 when it
-// could not be started; then `systemError` holds the system's error number.
+// child's own first argument) and waits until it ends. The child inherits
+// this process's environment, plus the variable `variable` set to "1" when
+// it is not empty. Returns the child's exit code (never negative: a child
+// killed by a signal gives 128 plus the signal number, a code beyond the
+// int range gives INT_MAX), or -1 when it could not be started; then
+// `systemError` holds the system's error number.
 int RunAndWait(std::string_view program, const std::vector<std::string>& arguments,
-               int& systemError);
+               int& systemError, std::string_view variable = {});
 
 // The path of the running program's executable; `argv0` when the system
 // cannot tell.

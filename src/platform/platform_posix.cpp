@@ -235,6 +235,20 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
     return result;
 }
 
+void EnsureStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The descriptors below `fd` are open by now, so the null device
+        // takes `fd` itself. Where even it cannot be opened nothing better
+        // is at hand, and the slot stays closed.
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
 bool StdoutIsConsole() { return ::isatty(STDOUT_FILENO) == 1; }
 
 void WriteStdout(const char* data, std::size_t size) {
@@ -273,6 +287,27 @@ std::string WithoutTrailingDots(std::string_view name) {
     return path;
 }
 
+// Opening with O_NONBLOCK never waits (for the writer of a FIFO, say);
+// once open the file is switched back to ordinary blocking reads.
+int OpenWithoutWaiting(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+FileFacts FactsOf(const struct stat& st) {
+    FileFacts facts;
+    facts.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    if (S_ISREG(st.st_mode)) {
+        facts.kind = FileKind::Regular;
+    } else if (S_ISDIR(st.st_mode)) {
+        facts.kind = FileKind::Directory;
+    } else {
+        facts.kind = FileKind::Other;
+    }
+    return facts;
+}
+
 }  // namespace
 
 FileHandle OsOpen(std::string_view name, OpenMode mode) {
@@ -283,13 +318,57 @@ FileHandle OsOpen(std::string_view name, OpenMode mode) {
         case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     }
     const std::string path = WithoutTrailingDots(name);
-    int fd = ::open(path.c_str(), flags, 0666);
+    int fd = OpenWithoutWaiting(path, flags);
     if (fd < 0 && errno == ENOENT && mode != OpenMode::Create) {
         if (const std::optional<std::string> resolved = ResolveIgnoringCase(path)) {
-            fd = ::open(resolved->c_str(), flags, 0666);
+            fd = OpenWithoutWaiting(*resolved, flags);
         }
     }
     return fd < 0 ? kInvalidFile : static_cast<FileHandle>(fd);
+}
+
+FileHandle OsCreateNew(std::string_view name, std::string_view likeName) {
+    const std::string path = WithoutTrailingDots(name);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return kInvalidFile;
+    struct stat like {};
+    const std::string likePath = WithoutTrailingDots(likeName);
+    if (!likeName.empty() && ::stat(likePath.c_str(), &like) == 0 && S_ISREG(like.st_mode)) {
+        // The owner first: changing it may clear set-id bits that the mode
+        // then restores. Only a privileged process may give the file away;
+        // for others the call fails harmlessly and the file stays theirs.
+        if (::fchown(fd, like.st_uid, like.st_gid) != 0) errno = 0;
+        ::fchmod(fd, like.st_mode & 07777);
+    }
+    return static_cast<FileHandle>(fd);
+}
+
+FileFacts OsExamine(std::string_view name) {
+    const std::string path = WithoutTrailingDots(name);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        FileFacts none;
+        none.kind = errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unknown;
+        return none;
+    }
+    FileFacts facts = FactsOf(st);
+    // Asked with the effective ids, which decide what an open may do.
+    facts.writable = facts.kind == FileKind::Regular && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    return facts;
+}
+
+FileFacts OsExamineOpen(FileHandle file) {
+    struct stat st {};
+    if (::fstat(ToFd(file), &st) != 0) return FileFacts{FileKind::Unknown, {}, false};
+    return FactsOf(st);
+}
+
+std::string OsFinalName(std::string_view name) {
+    std::string path = WithoutTrailingDots(name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real != nullptr ? std::string(real.get()) : path;
 }
 
 std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size) {
@@ -327,14 +406,14 @@ std::int64_t OsSeek(FileHandle file, std::int64_t offset, SeekOrigin origin) {
 bool OsClose(FileHandle file) { return ::close(ToFd(file)) == 0; }
 
 DeleteResult OsRemove(std::string_view name) {
-    const std::string path(name);
+    const std::string path = WithoutTrailingDots(name);
     if (::unlink(path.c_str()) == 0) return DeleteResult::Deleted;
     return errno == ENOENT ? DeleteResult::Missing : DeleteResult::Failed;
 }
 
 bool OsRename(std::string_view oldName, std::string_view newName) {
-    const std::string from(oldName);
-    const std::string to(newName);
+    const std::string from = WithoutTrailingDots(oldName);
+    const std::string to = WithoutTrailingDots(newName);
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -396,18 +475,42 @@ std::optional<std::string> GetEnv(std::string_view name) {
     return std::string(value);
 }
 
+namespace {
+
+// This process's environment with `variable` set to "1" (replacing an
+// entry of that name), or unchanged when `variable` is empty.
+std::vector<std::string> ChildEnvironment(std::string_view variable) {
+    std::vector<std::string> entries;
+    const std::string prefix = std::string(variable) + "=";
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        if (variable.empty() || !std::string_view(*entry).starts_with(prefix)) entries.emplace_back(*entry);
+    }
+    if (!variable.empty()) entries.push_back(prefix + "1");
+    return entries;
+}
+
+// The null-terminated vector of C strings that exec-like calls take.
+std::vector<char*> PointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
 int RunAndWait(std::string_view program, const std::vector<std::string>& arguments,
-               int& systemError) {
+               int& systemError, std::string_view variable) {
     const std::string path(program);
     std::vector<std::string> storage = arguments;
     if (storage.empty()) storage.push_back(path);
-    std::vector<char*> argv;
-    argv.reserve(storage.size() + 1);
-    for (std::string& argument : storage) argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = PointersTo(storage);
+    std::vector<std::string> environment = ChildEnvironment(variable);
+    std::vector<char*> envp = PointersTo(environment);
 
     pid_t child = 0;
-    const int spawnError = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int spawnError = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
     if (spawnError != 0) {
         systemError = spawnError;
         return -1;

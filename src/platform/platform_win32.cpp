@@ -130,8 +130,37 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
     return buffer;
 }
 
+namespace {
+
+// Whether `handle` is an open handle. GetFileType fails only on a handle
+// that is not open; console handles answer FILE_TYPE_CHAR.
+bool IsOpenHandle(HANDLE handle) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    ::SetLastError(NO_ERROR);
+    return ::GetFileType(handle) != FILE_TYPE_UNKNOWN || ::GetLastError() == NO_ERROR;
+}
+
+}  // namespace
+
+// A standard handle that is missing, or whose value names no open handle
+// (a parent can pass such a value), is replaced by the null device: the
+// system may otherwise give that very value to a file opened later.
+void EnsureStandardStreams() {
+    constexpr DWORD kStreams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (const DWORD stream : kStreams) {
+        if (IsOpenHandle(::GetStdHandle(stream))) continue;
+        const HANDLE null = ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
+        if (null != INVALID_HANDLE_VALUE) ::SetStdHandle(stream, null);
+    }
+}
+
+// Only a console has a console mode: the null device is a character device
+// as well, but no one reads prompts there.
 bool StdoutIsConsole() {
-    return ::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
+    const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return ::GetFileType(out) == FILE_TYPE_CHAR && ::GetConsoleMode(out, &mode) != 0;
 }
 
 void WriteStdout(const char* data, std::size_t size) {
@@ -175,6 +204,73 @@ FileHandle OsOpen(std::string_view name, OpenMode mode) {
                                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     return file == INVALID_HANDLE_VALUE ? kInvalidFile : reinterpret_cast<FileHandle>(file);
 }
+
+FileHandle OsCreateNew(std::string_view name, std::string_view likeName) {
+    const std::string path(name);
+    // The attributes of the file to be replaced, but never read-only: the
+    // new file must stay writable until it is complete.
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (!likeName.empty()) {
+        const std::string like(likeName);
+        const DWORD old = ::GetFileAttributesA(like.c_str());
+        constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+        if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) == 0 && (old & kKept) != 0) {
+            attributes = old & kKept;
+        }
+    }
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, attributes, nullptr);
+    return file == INVALID_HANDLE_VALUE ? kInvalidFile : reinterpret_cast<FileHandle>(file);
+}
+
+namespace {
+
+FileFacts FactsOfHandle(HANDLE handle) {
+    FileFacts facts;
+    switch (::GetFileType(handle)) {
+        case FILE_TYPE_DISK: break;
+        case FILE_TYPE_CHAR:
+        case FILE_TYPE_PIPE: facts.kind = FileKind::Other; return facts;
+        default: facts.kind = FileKind::Unknown; return facts;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) {
+        facts.kind = FileKind::Unknown;
+        return facts;
+    }
+    facts.identity.volume = info.dwVolumeSerialNumber;
+    facts.identity.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    const bool directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    facts.kind = directory ? FileKind::Directory : FileKind::Regular;
+    facts.writable = !directory && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
+    return facts;
+}
+
+}  // namespace
+
+FileFacts OsExamine(std::string_view name) {
+    const std::string path(name);
+    // No access asked: this opens also files that others hold open, and
+    // (with backup semantics) directories.
+    const HANDLE handle = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        FileFacts none;
+        none.kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileKind::Missing
+                                                                                   : FileKind::Unknown;
+        return none;
+    }
+    const FileFacts facts = FactsOfHandle(handle);
+    ::CloseHandle(handle);
+    return facts;
+}
+
+FileFacts OsExamineOpen(FileHandle file) { return FactsOfHandle(ToHandle(file)); }
+
+// Links are rare on Windows and a rename replaces the link itself there as
+// elsewhere; the name is used as given.
+std::string OsFinalName(std::string_view name) { return std::string(name); }
 
 std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size) {
     DWORD got = 0;
@@ -289,7 +385,7 @@ std::optional<std::string> GetEnv(std::string_view name) {
 }
 
 int RunAndWait(std::string_view program, const std::vector<std::string>& arguments,
-               int& systemError) {
+               int& systemError, std::string_view variable) {
     const std::string path(program);
     std::string commandLine;
     if (arguments.empty()) {
@@ -304,10 +400,17 @@ int RunAndWait(std::string_view program, const std::vector<std::string>& argumen
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     // The child inherits the standard handles; the compiler's own files are
-    // opened non-inheritable, so they stay private.
-    if (!::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                          nullptr, &startup, &process)) {
-        systemError = static_cast<int>(::GetLastError());
+    // opened non-inheritable, so they stay private. It inherits the
+    // environment too, with `variable` set for it alone.
+    const std::string name(variable);
+    const std::optional<std::string> previous = variable.empty() ? std::nullopt : GetEnv(variable);
+    if (!variable.empty()) ::SetEnvironmentVariableA(name.c_str(), "1");
+    const bool started = ::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          nullptr, &startup, &process) != 0;
+    const DWORD startError = ::GetLastError();
+    if (!variable.empty()) ::SetEnvironmentVariableA(name.c_str(), previous ? previous->c_str() : nullptr);
+    if (!started) {
+        systemError = static_cast<int>(startError);
         return -1;
     }
     ::CloseHandle(process.hThread);

@@ -1,6 +1,11 @@
 #include "source/files.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
 #include "base/diagnostics.h"
+#include "source/file_names.h"
 
 namespace quip {
 
@@ -23,7 +28,9 @@ platform::OpenMode ToOpenMode(FileMode mode) {
 
 bool IsValidSlot(int slot) { return slot >= 0 && slot < kFileSlots; }
 
-void ReportFileError(Msg id, int slot) { ReportNoPosition(id, {g_files.records[static_cast<std::size_t>(slot)].name}); }
+FileRecord& RecordOf(int slot) { return g_files.records[static_cast<std::size_t>(slot)]; }
+
+void ReportFileError(Msg id, int slot) { ReportNoPosition(id, {RecordOf(slot).name}); }
 
 }  // namespace
 
@@ -31,88 +38,231 @@ int OpenFileCount() { return g_files.openCount; }
 
 int RoleSlot(FileRole role) { return g_files.roleSlots[static_cast<std::size_t>(role)]; }
 
-void SetRoleSlot(FileRole role, int slot) {
-    g_files.roleSlots[static_cast<std::size_t>(role)] = slot;
-    if (role == FileRole::Output && slot != kNoFile) g_files.outputCreated = true;
-}
+void SetRoleSlot(FileRole role, int slot) { g_files.roleSlots[static_cast<std::size_t>(role)] = slot; }
 
-bool OutputCreated() { return g_files.outputCreated; }
+bool OutputKept() { return g_files.outputKept; }
 
 namespace {
 
-// Opens `name` into `slot`; false when the system refused.
-bool OpenInSlot(int slot, FileMode mode, std::string_view name) {
-    FileRecord& record = g_files.records[static_cast<std::size_t>(slot)];
-    record = FileRecord{};
-    record.handle = platform::OsOpen(name, ToOpenMode(mode));
-    if (record.handle == platform::kInvalidFile) return false;
-    record.name = name;
-    record.inUse = true;
-    return true;
+constexpr int kWorkNameAttempts = 16;
+constexpr std::string_view kWorkExtension = ".tmp";
+
+// How an open ended.
+enum class OpenOutcome {
+    Opened,
+    Failed,       // the system refused
+    NotOrdinary,  // a file to be read is a directory, device or FIFO
+    Refused,      // a replacement would destroy an input or a protected file
+};
+
+bool IsInput(const platform::FileIdentity& identity) {
+    return std::find(g_files.inputs.begin(), g_files.inputs.end(), identity) != g_files.inputs.end();
 }
 
-}  // namespace
+// A fresh name for a work file beside `target`: the hexadecimal text of the
+// product of two successive numbers of the run's generator, which is seeded
+// once with the process id, so that two compilers in one directory do not
+// pick the same names.
+std::string WorkFileName(std::string_view target) {
+    if (!g_files.workNamesSeeded) {
+        g_files.workNames.seed(static_cast<std::minstd_rand::result_type>(platform::ProcessId()));
+        g_files.workNamesSeeded = true;
+    }
+    // The generator's numbers are below 2^31; the product keeps its low 32 bits.
+    auto first = static_cast<std::uint32_t>(g_files.workNames());
+    auto second = static_cast<std::uint32_t>(g_files.workNames());
+    std::array<char, 8> digits{};
+    auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), first * second, 16);
+    (void)error;  // eight hexadecimal digits always hold 32 bits
+    return DirectoryOf(target) + std::string(digits.data(), end) + std::string(kWorkExtension);
+}
 
-int FileOpen(FileMode mode, std::string_view name) {
+// Opens a new work file that is to replace `target` (an existing ordinary
+// file when `replacesFile`).
+OpenOutcome OpenWorkFile(FileRecord& record, std::string_view target, bool replacesFile) {
+    for (int attempt = 0; attempt < kWorkNameAttempts; ++attempt) {
+        std::string work = WorkFileName(target);
+        record.handle = platform::OsCreateNew(work, replacesFile ? target : std::string_view{});
+        if (record.handle != platform::kInvalidFile) {
+            record.workName = std::move(work);
+            return OpenOutcome::Opened;
+        }
+    }
+    return OpenOutcome::Failed;
+}
+
+// Opens `record` for writing a replacement of `name` (see files.h).
+OpenOutcome OpenReplacement(FileRecord& record, std::string_view name) {
+    const platform::FileFacts facts = platform::OsExamine(name);
+    switch (facts.kind) {
+    case platform::FileKind::Missing: return OpenWorkFile(record, name, false);
+    case platform::FileKind::Regular:
+        if (IsInput(facts.identity) || !facts.writable) return OpenOutcome::Refused;
+        return OpenWorkFile(record, platform::OsFinalName(name), true);
+    case platform::FileKind::Other:
+        // A device or FIFO cannot be replaced: it is written as it is.
+        record.handle = platform::OsOpen(name, platform::OpenMode::Create);
+        return record.handle != platform::kInvalidFile ? OpenOutcome::Opened : OpenOutcome::Failed;
+    case platform::FileKind::Directory: return OpenOutcome::Failed;
+    case platform::FileKind::Unknown: break;
+    }
+    return OpenOutcome::Refused;
+}
+
+// Opens an existing ordinary file for reading (and with Update for
+// writing); a file read with Read becomes an input of this run.
+OpenOutcome OpenExisting(FileRecord& record, FileMode mode, std::string_view name) {
+    record.handle = platform::OsOpen(name, ToOpenMode(mode));
+    if (record.handle == platform::kInvalidFile) {
+        // Some systems refuse to open a directory at all: the same message
+        // as where it opens and is refused below.
+        bool directory = platform::OsExamine(name).kind == platform::FileKind::Directory;
+        return directory ? OpenOutcome::NotOrdinary : OpenOutcome::Failed;
+    }
+    const platform::FileFacts facts = platform::OsExamineOpen(record.handle);
+    if (facts.kind != platform::FileKind::Regular) {
+        platform::OsClose(record.handle);
+        record.handle = platform::kInvalidFile;
+        return OpenOutcome::NotOrdinary;
+    }
+    if (mode == FileMode::Read && !IsInput(facts.identity)) g_files.inputs.push_back(facts.identity);
+    return OpenOutcome::Opened;
+}
+
+// Opens `name` into `slot`.
+OpenOutcome OpenInSlot(int slot, FileMode mode, std::string_view name) {
+    FileRecord& record = RecordOf(slot);
+    record = FileRecord{};
+    OpenOutcome outcome = mode == FileMode::Write ? OpenReplacement(record, name) : OpenExisting(record, mode, name);
+    if (outcome != OpenOutcome::Opened) {
+        record.handle = platform::kInvalidFile;
+        return outcome;
+    }
+    record.name = name;
+    record.inUse = true;
+    return outcome;
+}
+
+// Reports a failed open of `name`: `failure` when the system refused, at
+// `at` when given (else without a position).
+void ReportOpenFailure(OpenOutcome outcome, Msg failure, std::optional<SourcePos> at, std::string_view name) {
+    Msg id = failure;
+    if (outcome == OpenOutcome::NotOrdinary) id = Msg::NotAnOrdinaryFile;
+    if (outcome == OpenOutcome::Refused) id = Msg::ErrorCreatingFile;
+    if (at) {
+        Report(id, *at, {name});
+    } else {
+        ReportNoPosition(id, {name});
+    }
+}
+
+// Takes the next stack record and opens `name` into it.
+int OpenNext(FileMode mode, std::string_view name, OpenOutcome& outcome) {
+    outcome = OpenOutcome::Failed;
     if (g_files.openCount >= kStackTop) {
         ReportNoPosition(Msg::TooManyFilesOpen);
         return kNoFile;
     }
     int slot = ++g_files.openCount;
-    return OpenInSlot(slot, mode, name) ? slot : kNoFile;
+    outcome = OpenInSlot(slot, mode, name);
+    return outcome == OpenOutcome::Opened ? slot : kNoFile;
+}
+
+// Opens into the next stack record, reporting a failure by `failure`.
+int OpenNextOrFail(FileMode mode, std::string_view name, Msg failure, std::optional<SourcePos> at) {
+    OpenOutcome outcome = OpenOutcome::Failed;
+    int slot = OpenNext(mode, name, outcome);
+    if (slot == kNoFile) ReportOpenFailure(outcome, failure, at, name);
+    return slot;
+}
+
+}  // namespace
+
+int FileOpen(FileMode mode, std::string_view name) {
+    OpenOutcome outcome = OpenOutcome::Failed;
+    return OpenNext(mode, name, outcome);
 }
 
 int FileCreateInSlot(int slot, FileMode mode, std::string_view name) {
-    if (!IsValidSlot(slot) || g_files.records[static_cast<std::size_t>(slot)].inUse) {
+    if (!IsValidSlot(slot) || RecordOf(slot).inUse) {
         Fatal(Msg::InvalidFileHandle);
         return kNoFile;
     }
-    if (OpenInSlot(slot, mode, name)) return slot;
-    ReportNoPosition(Msg::ErrorCreatingFile, {name});
+    OpenOutcome outcome = OpenInSlot(slot, mode, name);
+    if (outcome == OpenOutcome::Opened) return slot;
+    ReportOpenFailure(outcome, Msg::ErrorCreatingFile, std::nullopt, name);
     return kNoFile;
 }
 
 int FileOpenOrFail(FileMode mode, std::string_view name) {
-    int slot = FileOpen(mode, name);
-    if (slot == kNoFile) ReportNoPosition(Msg::ErrorOpeningFile, {name});
-    return slot;
+    return OpenNextOrFail(mode, name, Msg::ErrorOpeningFile, std::nullopt);
 }
 
 int FileOpenAt(SourcePos at, FileMode mode, std::string_view name) {
-    int slot = FileOpen(mode, name);
-    if (slot == kNoFile) Report(Msg::ErrorOpeningFile, at, {name});
-    return slot;
+    return OpenNextOrFail(mode, name, Msg::ErrorOpeningFile, at);
 }
 
 int FileCreateOrFail(FileMode mode, std::string_view name) {
-    int slot = FileOpen(mode, name);
-    if (slot == kNoFile) ReportNoPosition(Msg::ErrorCreatingFile, {name});
-    return slot;
+    return OpenNextOrFail(mode, name, Msg::ErrorCreatingFile, std::nullopt);
 }
+
+namespace {
+
+// Removes a replacement's work file; the file it was to replace stays.
+// A failed deletion is tried once more before it is reported.
+bool DiscardWorkFile(FileRecord& record) {
+    bool removed = platform::OsRemove(record.workName) != platform::DeleteResult::Failed ||
+                   platform::OsRemove(record.workName) != platform::DeleteResult::Failed;
+    if (!removed) ReportNoPosition(Msg::ErrorErasingFile, {record.workName});
+    record.workName.clear();
+    return removed;
+}
+
+// Renames a complete work file over the file it replaces, unless that file
+// became an input of this run after the work file was opened (an include
+// file read later, say).
+bool CommitWorkFile(FileRecord& record) {
+    const platform::FileFacts facts = platform::OsExamine(record.name);
+    if (facts.kind == platform::FileKind::Regular && IsInput(facts.identity)) {
+        DiscardWorkFile(record);
+        ReportNoPosition(Msg::ErrorCreatingFile, {record.name});
+        return false;
+    }
+    const std::string target = facts.kind == platform::FileKind::Regular ? platform::OsFinalName(record.name)
+                                                                         : record.name;
+    if (platform::OsRename(record.workName, target)) {
+        record.workName.clear();
+        return true;
+    }
+    const std::string work = record.workName;
+    DiscardWorkFile(record);
+    ReportNoPosition(Msg::ErrorRenaming, {work, record.name});
+    return false;
+}
+
+}  // namespace
 
 bool FileClose(int slot) {
     if (!IsValidSlot(slot)) {
         Fatal(Msg::InvalidFileHandle);
         return false;
     }
-    FileRecord& record = g_files.records[static_cast<std::size_t>(slot)];
+    FileRecord& record = RecordOf(slot);
     if (!record.inUse) return true;
     record.inUse = false;
     bool ok = platform::OsClose(record.handle);
     record.handle = platform::kInvalidFile;
-    if (!ok) ReportFileError(Msg::ErrorClosingFile, slot);
-    if (record.deleteOnClose) {
-        // A half-written output: try twice before giving up.
-        if (platform::OsRemove(record.name) == platform::DeleteResult::Failed) {
-            record.deleteOnClose = false;
-            if (platform::OsRemove(record.name) == platform::DeleteResult::Failed) {
-                ReportFileError(Msg::ErrorErasingFile, slot);
-                return false;
-            }
-        }
-        record.deleteOnClose = false;
+    if (!ok) {
+        // Whatever went to the file may not have reached it.
+        record.failed = true;
+        ReportFileError(Msg::ErrorClosingFile, slot);
     }
-    return ok;
+    bool discard = record.deleteOnClose || record.failed;
+    record.deleteOnClose = false;
+    bool done = true;  // the work file was discarded or committed as asked
+    if (!record.workName.empty()) done = discard ? DiscardWorkFile(record) : CommitWorkFile(record);
+    if (!discard && done && slot == RoleSlot(FileRole::Output)) g_files.outputKept = true;
+    return ok && done;
 }
 
 void FileCloseTop() {
@@ -124,18 +274,22 @@ void FileCloseTop() {
     --g_files.openCount;
 }
 
-std::int64_t FileReadQuietly(std::span<std::uint8_t> buffer, int slot) {
-    if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) return -1;
-    return platform::OsRead(g_files.records[static_cast<std::size_t>(slot)].handle, buffer.data(), buffer.size());
+namespace {
+
+// The record of the open file of `slot`; for any other slot the fatal
+// "Invalid file handle" and nullptr.
+FileRecord* OpenRecordOrFail(int slot) {
+    if (IsValidSlot(slot) && RecordOf(slot).inUse) return &RecordOf(slot);
+    Fatal(Msg::InvalidFileHandle);
+    return nullptr;
 }
 
+}  // namespace
+
 std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot) {
-    if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) {
-        Fatal(Msg::InvalidFileHandle);
-        return 0;
-    }
-    std::int64_t n = platform::OsRead(g_files.records[static_cast<std::size_t>(slot)].handle, buffer.data(),
-                                      buffer.size());
+    FileRecord* record = OpenRecordOrFail(slot);
+    if (record == nullptr) return 0;
+    std::int64_t n = platform::OsRead(record->handle, buffer.data(), buffer.size());
     if (n < 0) {
         ReportFileError(Msg::ErrorReadingFile, slot);
         return 0;
@@ -144,31 +298,29 @@ std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot) {
 }
 
 bool FileWrite(std::span<const std::uint8_t> data, int slot) {
-    if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) {
-        Fatal(Msg::InvalidFileHandle);
-        return false;
-    }
+    FileRecord* record = OpenRecordOrFail(slot);
+    if (record == nullptr) return false;
     if (data.empty()) return true;
-    std::int64_t n =
-        platform::OsWrite(g_files.records[static_cast<std::size_t>(slot)].handle, data.data(), data.size());
+    std::int64_t n = platform::OsWrite(record->handle, data.data(), data.size());
+    if (n >= 0 && static_cast<std::size_t>(n) == data.size()) return true;
+    // A replacement that missed a write is never committed.
+    record->failed = true;
     if (n < 0) {
         ReportFileError(Msg::ErrorWritingFile, slot);
-        return false;
-    }
-    if (static_cast<std::size_t>(n) < data.size()) {
+    } else {
         ReportNoPosition(Msg::DiskFull);
-        return false;
     }
-    return true;
+    return false;
 }
 
 std::int64_t FileSeek(platform::SeekOrigin origin, std::int64_t offset, int slot) {
-    if (!IsValidSlot(slot) || !g_files.records[static_cast<std::size_t>(slot)].inUse) {
-        Fatal(Msg::InvalidFileHandle);
-        return -1;
+    FileRecord* record = OpenRecordOrFail(slot);
+    if (record == nullptr) return -1;
+    std::int64_t position = platform::OsSeek(record->handle, offset, origin);
+    if (position < 0) {
+        record->failed = true;
+        ReportFileError(Msg::SeekError, slot);
     }
-    std::int64_t position = platform::OsSeek(g_files.records[static_cast<std::size_t>(slot)].handle, offset, origin);
-    if (position < 0) ReportFileError(Msg::SeekError, slot);
     return position;
 }
 
@@ -189,18 +341,37 @@ bool FileRenameSlot(int toSlot, int fromSlot) {
         Fatal(Msg::InvalidFileHandle);
         return false;
     }
-    std::string newName = g_files.records[static_cast<std::size_t>(toSlot)].name;
-    std::string oldName = g_files.records[static_cast<std::size_t>(fromSlot)].name;
+    std::string newName = RecordOf(toSlot).name;
+    std::string oldName = RecordOf(fromSlot).name;
     return FileRename(newName, oldName);
 }
 
 void SetDeleteOnClose(int slot, bool on) {
-    if (IsValidSlot(slot)) g_files.records[static_cast<std::size_t>(slot)].deleteOnClose = on;
+    if (IsValidSlot(slot)) RecordOf(slot).deleteOnClose = on;
+}
+
+bool IsInputFile(std::string_view name) {
+    const platform::FileFacts facts = platform::OsExamine(name);
+    return facts.kind == platform::FileKind::Regular && IsInput(facts.identity);
+}
+
+StaleRemoval FileRemoveStale(std::string_view name) {
+    const platform::FileFacts facts = platform::OsExamine(name);
+    if (facts.kind == platform::FileKind::Missing) return StaleRemoval::Missing;
+    if (facts.kind != platform::FileKind::Regular || !facts.writable || IsInput(facts.identity)) {
+        return StaleRemoval::Kept;
+    }
+    switch (platform::OsRemove(name)) {
+    case platform::DeleteResult::Deleted: return StaleRemoval::Removed;
+    case platform::DeleteResult::Missing: return StaleRemoval::Missing;
+    case platform::DeleteResult::Failed: break;
+    }
+    return StaleRemoval::Failed;
 }
 
 void CloseAllFiles() {
     for (int slot = kStackTop; slot >= 0; --slot) {
-        if (g_files.records[static_cast<std::size_t>(slot)].inUse) FileClose(slot);
+        if (RecordOf(slot).inUse) FileClose(slot);
     }
 }
 

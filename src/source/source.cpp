@@ -77,8 +77,9 @@ void RefillAndReadChar() {
     SourceLevel& s = g_source.current;
     bool end = s.endReached || s.slot == kNoFile;
     if (!end) {
-        // A failed read counts as the end of the file.
-        std::int64_t n = FileReadQuietly(std::span(s.buffer.get(), kSourceRefillSize), s.slot);
+        // A failed read is the fatal "Error reading file": a source that
+        // cannot be read to its end must not compile as if it had ended.
+        std::int64_t n = FileRead(std::span(s.buffer.get(), kSourceRefillSize), s.slot);
         if (n < static_cast<std::int64_t>(kSourceRefillSize)) s.endReached = true;
         if (n <= 0) {
             end = true;

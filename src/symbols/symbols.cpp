@@ -274,7 +274,17 @@ void InitializeSymbols() {
     InitializeKeywords();
 }
 
+// A -d name has no place in a source: a name taken already is reported
+// without a position, as the other messages about -d are.
 void DeclareCommandLineConstant(std::string_view name, std::int32_t value) {
+    if (FindCommand(name) != nullptr) {
+        ReportNoPosition(Msg::ReservedKeyword, {name});
+        return;
+    }
+    if (const Symbol* existing = g_symbols.global.Find(name)) {
+        ReportNoPosition(Msg::DuplicateIdentifier, {FullName(*existing)});
+        return;
+    }
     DeclarePredefined(name, vt::kInteger, value);
 }
 

@@ -95,13 +95,14 @@ TEST(FirstCompilation, EmptyMainIsA77ByteFile) {
 
 namespace {
 
-// A -d symbol has no source file: a message about it prints no file header.
+// A -d symbol has no source file: a message about it prints no file header
+// and no position.
 TEST(CommandLine, DefineOfAnExistingNameIsReportedWithoutAFile) {
     e2e::TempDir dir;
     dir.Write("t.s", "proc Main()\nend\n");
     auto r = e2e::RunQuip(dir, {"-q", "-dTrue=3", "t.s"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.output, "Error   2327  (-1,-1)    duplicate identifier 'True'\n");
+    EXPECT_EQ(r.output, "Error   2327  (0,0)      duplicate identifier 'True'\n");
 }
 
 // A global string initialised without a length still holds at most 255

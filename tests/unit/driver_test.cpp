@@ -123,6 +123,31 @@ TEST_F(DriverTest, SeveralFiles) {
     }
 }
 
+// A child of a batch takes its one source argument as a name, whatever it
+// holds, and starts no children; a second source argument is refused.
+TEST_F(DriverTest, ChildOfABatchTakesItsSourceLiterally) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string source;
+    };
+    const Case cases[] = {
+        {{"a*b.s"}, "a*b.s"},
+        {{"-m", "x?.s"}, "x?.s"},
+        {{"@list"}, "@list"},
+        {{"-b", "@self"}, "@self"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        g_driver.batchChild = true;
+        EXPECT_EQ(Parse(c.args), CommandLineResult::SingleFile) << c.source;
+        EXPECT_EQ(Opt().sourceName, c.source);
+    }
+    Restart();
+    g_driver.batchChild = true;
+    ExpectFatal([&] { Parse({"-m", "a.s", "-v", "b.s"}); },
+                "Error   2353  (0,0)      A batch entry names more than one source file: 'b.s'\n");
+}
+
 TEST_F(DriverTest, DefinedSymbolsAreIntegerConstants) {
     struct Case {
         const char* option;

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -314,6 +315,80 @@ TEST_F(PlatformTest, FullPathFoldsComponentsLexically) {
     fs::current_path(previous);
 }
 
+TEST_F(PlatformTest, ExamineTellsKindsAndIdentities) {
+    Write("a.s", "text");
+    Write("b.s", "text");
+    fs::create_hard_link(Path("a.s"), Path("link.s"));
+    fs::create_directory(Path("dir"));
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(OsExamine(Path("a.s")).kind, FileKind::Regular);
+    EXPECT_TRUE(OsExamine(Path("a.s")).writable);
+    EXPECT_EQ(OsExamine(Path("dir")).kind, FileKind::Directory);
+    EXPECT_EQ(OsExamine(Path("fifo")).kind, FileKind::Other);
+    EXPECT_EQ(OsExamine("/dev/null").kind, FileKind::Other);
+    EXPECT_EQ(OsExamine(Path("missing")).kind, FileKind::Missing);
+    EXPECT_EQ(OsExamine(Path("a.s/x")).kind, FileKind::Missing);
+    // A name with a final dot names the file without it, as for opening.
+    EXPECT_EQ(OsExamine(Path("a.s.")).kind, FileKind::Regular);
+
+    EXPECT_EQ(OsExamine(Path("a.s")).identity, OsExamine(Path("link.s")).identity);
+    EXPECT_FALSE(OsExamine(Path("a.s")).identity == OsExamine(Path("b.s")).identity);
+    const FileHandle file = OsOpen(Path("link.s"), OpenMode::Read);
+    ASSERT_NE(file, kInvalidFile);
+    EXPECT_EQ(OsExamineOpen(file).identity, OsExamine(Path("a.s")).identity);
+    EXPECT_EQ(OsExamineOpen(file).kind, FileKind::Regular);
+    OsClose(file);
+}
+
+// Opening a FIFO for reading returns at once instead of waiting for a writer.
+TEST_F(PlatformTest, OpeningAFifoDoesNotWait) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    const FileHandle file = OsOpen(Path("fifo"), OpenMode::Read);
+    ASSERT_NE(file, kInvalidFile);
+    EXPECT_EQ(OsExamineOpen(file).kind, FileKind::Other);
+    OsClose(file);
+}
+
+TEST_F(PlatformTest, CreateNewNeverOpensAnExistingFile) {
+    Write("old.mac", "old");
+    ::chmod(Path("old.mac").c_str(), 0640);
+    EXPECT_EQ(OsCreateNew(Path("old.mac"), ""), kInvalidFile);
+    EXPECT_EQ(Read("old.mac"), "old");
+    const FileHandle file = OsCreateNew(Path("new.tmp"), Path("old.mac"));
+    ASSERT_NE(file, kInvalidFile);
+    OsClose(file);
+    // It takes the permissions of the file it is to replace.
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("new.tmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(PlatformTest, FinalNameFollowsLinks) {
+    Write("real.s", "x");
+    fs::create_symlink(Path("real.s"), Path("link.s"));
+    EXPECT_EQ(OsFinalName(Path("link.s")), Path("real.s"));
+    EXPECT_EQ(OsFinalName(Path("real.s")), Path("real.s"));
+    EXPECT_EQ(OsFinalName(Path("missing.s")), Path("missing.s"));
+}
+
+// A process started with standard output closed gets it opened on the
+// null device, so the next file it opens takes another descriptor.
+TEST(PlatformStreamsTest, ClosedStandardStreamsAreOpenedOnTheNullDevice) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(0);
+        ::close(1);
+        EnsureStandardStreams();
+        const int next = ::open("/dev/null", O_RDONLY);
+        struct stat out {};
+        bool onNull = ::fstat(1, &out) == 0 && S_ISCHR(out.st_mode) && ::fcntl(0, F_GETFD) != -1;
+        ::_exit(next > 2 && onNull ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(PlatformProcessTest, RunAndWaitReturnsTheExitCode) {
     struct Case {
         std::string program;
@@ -335,6 +410,14 @@ TEST(PlatformProcessTest, RunAndWaitReturnsTheExitCode) {
             EXPECT_EQ(error, c.error);
         }
     }
+}
+
+TEST(PlatformProcessTest, ChildGetsTheVariable) {
+    const std::vector<std::string> test = {"sh", "-c", "test \"$QUIP_PLATFORM_CHILD\" = 1"};
+    int error = 0;
+    EXPECT_EQ(RunAndWait("/bin/sh", test, error, "QUIP_PLATFORM_CHILD"), 0);
+    EXPECT_EQ(RunAndWait("/bin/sh", test, error), 1);
+    EXPECT_EQ(GetEnv("QUIP_PLATFORM_CHILD"), std::nullopt);  // set for the child alone
 }
 
 TEST(PlatformProcessTest, EnvironmentAndProcessId) {

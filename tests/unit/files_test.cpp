@@ -1,0 +1,182 @@
+// The file layer's replacement of files: new content goes to a work file
+// and replaces the old file in one rename when it is complete; files read
+// in the run, protected files and devices are never replaced or deleted;
+// only ordinary files are read.
+#include "compiler_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "driver/driver.h"
+#include "source/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using quip::FileMode;
+using quip::kNoFile;
+
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+class FilesTest : public quiptest::CompilerTest {
+protected:
+    std::string Read(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Dir())) names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    // Opens `path` for writing, writes `text` and marks the slot as its
+    // writer does while the content is incomplete.
+    int WriteReplacement(const std::string& path, std::string_view text) {
+        int slot = quip::FileCreateOrFail(FileMode::Write, path);
+        EXPECT_NE(slot, kNoFile) << Output();
+        quip::SetDeleteOnClose(slot, true);
+        EXPECT_TRUE(quip::FileWrite(BytesOf(text), slot));
+        return slot;
+    }
+};
+
+TEST_F(FilesTest, CompleteContentReplacesTheOldFileAtClose) {
+    struct Case {
+        bool oldFile;
+        bool complete;  // the writer cleared the delete-on-close mark
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        std::string target = Dir() + "/out.mac";
+        fs::remove(target);
+        if (c.oldFile) WriteFile("out.mac", "old");
+        int slot = WriteReplacement(target, "new content");
+        // While it is written, the old file is untouched and a work file is beside it.
+        EXPECT_EQ(fs::exists(target), c.oldFile);
+        if (c.oldFile) {
+            EXPECT_EQ(Read(target), "old");
+        }
+        EXPECT_EQ(Entries().size(), c.oldFile ? 2u : 1u);
+        if (c.complete) quip::SetDeleteOnClose(slot, false);
+        EXPECT_TRUE(quip::FileClose(slot));
+        std::string expected = c.complete ? "new content" : (c.oldFile ? "old" : "<none>");
+        EXPECT_EQ(fs::exists(target) ? Read(target) : "<none>", expected);
+        // Nothing else is left behind.
+        EXPECT_EQ(Entries(), fs::exists(target) ? std::set<std::string>{"out.mac"} : std::set<std::string>{});
+    }
+}
+
+// A name with a final dot asks for no extension: the file has the name
+// without the dot, when it is written as when it is read.
+TEST_F(FilesTest, FinalDotIsNotPartOfTheName) {
+    int slot = WriteReplacement(Dir() + "/out.", "map");
+    quip::SetDeleteOnClose(slot, false);
+    EXPECT_TRUE(quip::FileClose(slot));
+    EXPECT_EQ(Entries(), std::set<std::string>{"out"});
+    EXPECT_EQ(Read(Dir() + "/out"), "map");
+}
+
+// A fatal error while writing ends the run; the run end discards the work
+// file even when its writer had cleared the mark, as the failed seek makes
+// the content unreliable.
+TEST_F(FilesTest, FailedRunNeverCommitsTheWorkFile) {
+    WriteFile("out.mac", "old");
+    int slot = WriteReplacement(Dir() + "/out.mac", "new");
+    quip::SetDeleteOnClose(slot, false);
+    ExpectFatal([&] { quip::FileSeek(quip::platform::SeekOrigin::Begin, -1, slot); }, "Seek error in file");
+    EXPECT_EQ(Read(Dir() + "/out.mac"), "old");
+    EXPECT_EQ(Entries(), std::set<std::string>{"out.mac"});
+}
+
+TEST_F(FilesTest, FileReadInThisRunIsNeverReplaced) {
+    std::string source = WriteFile("a.s", "source text");
+    ASSERT_NE(quip::FileOpenOrFail(FileMode::Read, source), kNoFile);
+    ExpectFatal([&] { quip::FileCreateOrFail(FileMode::Write, source); },
+                "Error   2306  (0,0)      Error creating file '" + source + "'");
+    EXPECT_EQ(Read(source), "source text");
+    EXPECT_EQ(Entries(), std::set<std::string>{"a.s"});
+}
+
+// The map file is opened before the include files are read; a file read
+// after the open is still kept when the work file would replace it.
+TEST_F(FilesTest, FileReadAfterTheOpenIsKeptAtClose) {
+    std::string include = WriteFile("inc.si", "include text");
+    int slot = WriteReplacement(include, "map text");
+    quip::SetDeleteOnClose(slot, false);
+    ASSERT_NE(quip::FileOpenOrFail(FileMode::Read, include), kNoFile);
+    ExpectFatal([&] { quip::FileClose(slot); }, "Error creating file '" + include + "'");
+    EXPECT_EQ(Read(include), "include text");
+    EXPECT_EQ(Entries(), std::set<std::string>{"inc.si"});
+}
+
+// The same file under another name (a hard link) is the same file.
+TEST_F(FilesTest, InputsAreKnownByIdentityNotByName) {
+    std::string source = WriteFile("a.s", "source text");
+    fs::create_hard_link(source, Dir() + "/other.map");
+    ASSERT_NE(quip::FileOpenOrFail(FileMode::Read, source), kNoFile);
+    ExpectFatal([&] { quip::FileCreateOrFail(FileMode::Write, Dir() + "/other.map"); }, "Error creating file");
+    EXPECT_TRUE(quip::IsInputFile(Dir() + "/other.map"));
+    EXPECT_EQ(Read(source), "source text");
+}
+
+TEST_F(FilesTest, ReplacementKeepsPermissionsAndLinks) {
+    std::string real = WriteFile("real.mac", "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, Dir() + "/link.mac");
+    int slot = WriteReplacement(Dir() + "/link.mac", "new");
+    quip::SetDeleteOnClose(slot, false);
+    EXPECT_TRUE(quip::FileClose(slot));
+    EXPECT_TRUE(fs::is_symlink(Dir() + "/link.mac"));
+    EXPECT_EQ(Read(real), "new");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"link.mac", "real.mac"}));
+}
+
+// A device cannot be replaced: it is written as it is, and never deleted.
+TEST_F(FilesTest, DeviceIsWrittenDirectlyAndNeverDeleted) {
+    int slot = WriteReplacement("/dev/null", "discarded");
+    EXPECT_TRUE(quip::FileClose(slot));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(Entries(), std::set<std::string>{});
+}
+
+TEST_F(FilesTest, OnlyOrdinaryFilesAreRead) {
+    fs::create_directory(Dir() + "/dir");
+    ASSERT_EQ(::mkfifo((Dir() + "/fifo").c_str(), 0600), 0);
+    for (std::string name : {"dir", "fifo"}) {
+        for (FileMode mode : {FileMode::Read, FileMode::Update}) {
+            ClearOutput();
+            std::string path = Dir() + "/" + name;
+            ExpectFatal([&] { quip::FileOpenOrFail(mode, path); },
+                        "Error   2305  (0,0)      Error opening file '" + path + "': not an ordinary file");
+            quip::g_driver.finishing = false;
+        }
+    }
+}
+
+TEST_F(FilesTest, StaleFilesAreRemovedUnlessTheyMustBeKept) {
+    using quip::StaleRemoval;
+    std::string stale = WriteFile("stale.mac", "old");
+    std::string source = WriteFile("a.s", "source");
+    fs::create_directory(Dir() + "/dir.mac");
+    ASSERT_NE(quip::FileOpenOrFail(FileMode::Read, source), kNoFile);
+    EXPECT_EQ(quip::FileRemoveStale(stale), StaleRemoval::Removed);
+    EXPECT_EQ(quip::FileRemoveStale(stale), StaleRemoval::Missing);
+    EXPECT_EQ(quip::FileRemoveStale(source), StaleRemoval::Kept);
+    EXPECT_EQ(quip::FileRemoveStale(Dir() + "/dir.mac"), StaleRemoval::Kept);
+    EXPECT_EQ(quip::FileRemoveStale("/dev/null"), StaleRemoval::Kept);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"a.s", "dir.mac"}));
+}
+
+}  // namespace
