@@ -6,6 +6,7 @@
 #include "base/diagnostics.h"
 #include "base/number_text.h"
 #include "codegen/code_buffer.h"
+#include "codegen/fixups.h"
 #include "source/lexer.h"
 #include "tables/builtin_tables.h"
 
@@ -142,7 +143,7 @@ void ParseSetLiteral(bool isTabSet, ExprValue& v) {
         return;
     }
     // The text is read whole, however long, so no work buffer can overflow.
-    SetPc(textStart);
+    DiscardCodeFrom(textStart);
     SetBits set = isTabSet ? TabSetMembers(text.text, textAt) : CharacterSetMembers(text.text, textAt);
     ExpectCloseParen();
     SetConstantString(v, std::string(set.begin(), set.end()));
@@ -152,7 +153,7 @@ int ConstantStringText(std::string& text) {
     ExprValue v;
     int length = ConstantString(v);
     text = v.text;
-    SetPc(v.start);
+    DiscardCodeFrom(v.start);
     return length;
 }
 

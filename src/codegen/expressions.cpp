@@ -26,8 +26,17 @@ void NormalizeBoolean(ExprValue& v) {
     v.pendingBoolean = false;
 }
 
+ExprValue ValueInAccumulator(ValueType type) {
+    ExprValue v;
+    v.type = type;
+    v.start = g_code.pc;
+    v.length = type == vt::kCharacter ? 1 : IsStringClass(type) ? kMaxStringLength : 4;
+    v.pos = g_lexer.token.pos;
+    return v;
+}
+
 void SetConstantString(ExprValue& v, std::string text) {
-    SetPc(v.start);
+    DiscardCodeFrom(v.start);
     EmitStringLiteral(text);
     v.type = vt::kString;
     v.constant = true;
@@ -129,7 +138,7 @@ void SetPosition(ExprValue& v) {
 void TypeMismatchOf(const ExprValue& v) { Report(Msg::TypeMismatch, v.pos); }
 
 void SetConstantInteger(ExprValue& v, std::int32_t value, ValueType type) {
-    SetPc(v.start);
+    DiscardCodeFrom(v.start);
     EmitLoadInteger(value);
     v.type = type;
     v.constant = true;
@@ -395,7 +404,9 @@ void LoadSlot(int offset) {
 
 void Membership(ExprValue& member) {
     NormalizeBoolean(member);
-    int savedHeld = g_temps.held;
+    // The temporaries the expression holds so far stay in use after the
+    // membership test; only its own slot is given back.
+    const TemporaryState before = g_temps;
     int slot = HoldSlot();
     Symbol slotSymbol;
     slotSymbol.address = slot;
@@ -418,7 +429,7 @@ void Membership(ExprValue& member) {
             CheckMemberClass(member, high);
             PushAccumulator();
             LoadSlot(slot);
-            ExprValue asMember = member;
+            ExprValue asMember = ValueInAccumulator(member.type);
             EmitMatchCompare(high.type, asMember, TokenKind::Less);
             EmitOpcode(Op::LogicalNot);
             LandJumpsHere(fail);
@@ -433,7 +444,8 @@ void Membership(ExprValue& member) {
     }
     if (endChain != kNewChain) LandJumpsHere(endChain);
     ClearLastOpcode();
-    ReleaseHeld(savedHeld);
+    g_temps.held = before.held;
+    g_temps.used = before.used;
     member.type = vt::kBoolean;
     member.constant = false;
     member.pendingBoolean = false;
@@ -1017,7 +1029,7 @@ std::int32_t ConstantExpression() {
     ExprValue v;
     NumericExpression(v);
     if (!v.constant) Report(Msg::ConstantExpressionExpected, start.pos);
-    SetPc(v.start);
+    DiscardCodeFrom(v.start);
     return v.value;
 }
 

@@ -123,5 +123,8 @@ void EmitMatchCompare(ValueType stackType, ExprValue& accValue, TokenKind op);
 // Converts a character in the accumulator (or a constant one) into a
 // one-character string.
 void CharacterToString(ExprValue& value);
+// A value computed at run time that is in the accumulator now (a copy taken
+// from the stack): never a constant, whatever it was copied from.
+ExprValue ValueInAccumulator(ValueType type);
 
 }  // namespace quip

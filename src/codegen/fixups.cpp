@@ -284,6 +284,11 @@ void DiscardFixups(int low, int high) {
     }
 }
 
+void DiscardCodeFrom(int offset) {
+    if (offset < g_code.pc) DiscardFixups(offset - 1, g_code.pc + 1);
+    SetPc(offset);
+}
+
 FixupTable& CurrentFixupTable() {
     return CurrentContext() == Context::TopLevel ? g_fixups.global : g_fixups.local;
 }

@@ -85,6 +85,10 @@ void MergeChain(int into, int from, FixupTable& table);
 // The jumps to the current end of the block land on the return at `offset`.
 void RedirectJumpsToEnd(int offset);
 void DiscardFixups(int low, int high);
+// Throws away the code from `offset` on, and the fixups of jumps and
+// references in it, so that no record is left pointing into code that is
+// gone (constant folding, operands replaced by their value).
+void DiscardCodeFrom(int offset);
 void DropLastFixup();
 
 // The table of the current declaration context.

@@ -304,7 +304,7 @@ int CaseLabels(const ExprValue& selector) {
             ParseExpression(high);
             CheckLabelClass(selector, high);
             EmitOpcode(Op::Exchange);
-            ExprValue selectorInAcc = selector;
+            ExprValue selectorInAcc = ValueInAccumulator(selector.type);
             EmitMatchCompare(high.type, selectorInAcc, TokenKind::Less);
             if (g_lexer.token.kind != TokenKind::Comma) {
                 EmitOpcode(Op::LogicalNot);

@@ -271,18 +271,18 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
         if (IsStringClass(target.type)) {
             GetNextToken();
             ExprValue start;
-            NumericExpression(start);
+            NumericValue(start);
             PushAccumulator();
             ExprValue length;
             if (g_lexer.token.kind == TokenKind::Colon) {
                 GetNextToken();
-                NumericExpression(length);
+                NumericValue(length);
             } else if (g_lexer.token.kind == TokenKind::CloseBracket) {
                 EmitLoadInteger(1);
             } else if (g_lexer.token.kind == TokenKind::DotDot) {
                 PushAgain();
                 GetNextToken();
-                NumericExpression(length);
+                NumericValue(length);
                 EmitOpcode(Op::Sub);
                 EmitOpcode(Op::Negate);
                 EmitOpcode(Op::Increment);
@@ -297,7 +297,7 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
             PushAccumulator();
             GetNextToken();
             ExprValue index;
-            NumericExpression(index);
+            NumericValue(index);
             ExpectCloseBracket();
             EmitArrayElementStore(target.size * target.count);
             PushAccumulator();

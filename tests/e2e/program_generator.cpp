@@ -2,15 +2,9 @@
 // evaluates it. Every loop is bounded by construction (a counter of its own,
 // small constant bounds), so the evaluator needs no step limit.
 //
-// Not generated, because the compiled code computes a raw value where the
-// language means a truth value (reported as compiler faults): the result of
-// `and`, `or` or `<>` (which may leave the raw left operand) used directly as
-// a `return` value, a call argument, a `case` selector, a branch of `iif`, a
-// `do` count, a `for` bound or a substring's start or length. There such an
-// expression is multiplied by 1, which makes the compiler normalise it. Nor
-// are a character `case` selector (see StringSelector) and the length of a
-// character (see IntOperator) generated, nor `in` inside a string expression
-// (the compiler frees the expression's earlier temporary strings there).
+// Not generated: a character `case` selector against a range of longer
+// strings, whose compare order the language leaves open (see
+// StringSelector).
 #include "program_generator.h"
 
 #include <algorithm>
@@ -371,21 +365,12 @@ public:
             return Make(kind, {}, {IntExpr(scope, d), IntExpr(scope, d)});
         }
         case 6: return Make(Kind::Iif, {}, {IntExpr(scope, d), Plain(scope, d), Plain(scope, d)});
-        case 7: {
-            // The length of a character is the literal 1, and the compiler
-            // throws its code away but not the jumps in it (a reported
-            // fault): a character is made a string first.
-            ExprPtr text = StrExpr(scope, d);
-            if (text->kind == Kind::Chr) text = Make(Kind::Concat, {}, {text, Make(Kind::StrLit)});
-            return Make(Kind::Length, {}, {text});
-        }
+        case 7: return Make(Kind::Length, {}, {StrExpr(scope, d)});
         case 8: {
             std::string op(OneOf(kCompareOps));
             return Make(Kind::StrCompare, op, {StrExpr(scope, d), StrExpr(scope, d)});
         }
-        case 9:
-            if (insideString_ > 0) return Make(Kind::Binary, "-", {IntExpr(scope, d), IntExpr(scope, d)});
-            return Membership(scope, d);
+        case 9: return Membership(scope, d);
         case 10: {
             // asc of a string that is never empty.
             auto z = Make(Kind::StrLit);
@@ -398,16 +383,11 @@ public:
         }
     }
 
-    // An integer expression whose value is never a raw truth value (see the
-    // note at the top): and/or/<> at the top are multiplied by 1.
+    // An integer expression where a value is consumed (a `return`, an
+    // argument, a selector, a count, a bound): a truth value of `and`, `or`
+    // or `<>` there is 1 or 0 like everywhere else.
     ExprPtr Plain(const Scope& scope, int depth) {
-        ExprPtr e = IntExpr(scope, depth);
-        if (e->kind == Kind::Binary && (e->op == "and" || e->op == "or" || e->op == "<>")) {
-            auto one = Make(Kind::IntLit);
-            one->value = 1;
-            e = Make(Kind::Binary, "*", {e, one});
-        }
-        return e;
+        return IntExpr(scope, depth);
     }
 
     ExprPtr Membership(const Scope& scope, int d) {
@@ -421,14 +401,7 @@ public:
         return e;
     }
 
-    // A string expression, and everything inside it: no `in` there (see
-    // the note at the top).
-    ExprPtr StrExpr(const Scope& scope, int depth) {
-        ++insideString_;
-        ExprPtr e = StrOperator(scope, depth);
-        --insideString_;
-        return e;
-    }
+    ExprPtr StrExpr(const Scope& scope, int depth) { return StrOperator(scope, depth); }
 
     ExprPtr StrOperator(const Scope& scope, int depth) {
         if (depth <= 0 || Chance(25)) return Chance(50) || scope.strs.empty() ? StrLiteral() : Make(Kind::StrVar, OneOf(scope.strs));
@@ -459,7 +432,6 @@ public:
 
 private:
     std::mt19937_64 rng_;
-    int insideString_ = 0;  // string expressions being generated around the current one
 };
 
 // ---------------------------------------------------------------------------
@@ -710,8 +682,7 @@ private:
     }
 
     // A string selector that is no character: how a character selector
-    // compares with a range of longer strings is left open, and a constant
-    // one with such a range fails to compile (a reported compiler fault).
+    // compares with a range of longer strings is left open.
     ExprPtr StringSelector() {
         ExprPtr e = g_.StrExpr(scope_, 2);
         bool character = e->kind == Kind::Chr || (e->kind == Kind::StrLit && e->text.size() == 1);

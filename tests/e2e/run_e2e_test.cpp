@@ -246,6 +246,61 @@ const ProgramCase kPrograms[] = {
      "  h = str(255, 16) + str(x)\n"
      "end\n",
      {{"G0000", "-663"}, {"G0004", "21"}, {"G0008", "1"}, {"G000C", "-31"}, {"G0010", "\"FF-7\""}}},
+    // Truth values where a value is consumed: a returned `and`, a selector
+    // `<> 0` and a `do` count made of `and` are 1, not the raw operand.
+    {"TruthValuesAreOneOrZero",
+     "integer r, c, d\n"
+     "integer proc Both(integer a, integer b)\n"
+     "  return(a and b)\n"
+     "end\n"
+     "proc Main()\n"
+     "  integer a = 5\n"
+     "  r = Both(3, 5)\n"
+     "  case a <> 0\n"
+     "    when 1 c = 1\n"
+     "    otherwise c = 2\n"
+     "  endcase\n"
+     "  do a and 3 times d = d + 1 enddo\n"
+     "end\n",
+     {{"G0000", "1"}, {"G0004", "1"}, {"G0008", "1"}}},
+
+    // A constant character selector against a range with a longer string
+    // bound compares the selector as a one-character string at run time.
+    {"CharacterSelectorAgainstStringRange",
+     "integer j, k\n"
+     "proc Main()\n"
+     "  case chr(66)\n"
+     "    when \"a\" .. \"bvA\"\n"
+     "      j = 2\n"
+     "    when \"A\" .. \"Bz\"\n"
+     "      k = 3\n"
+     "  endcase\n"
+     "end\n",
+     {{"G0000", "0"}, {"G0004", "3"}}},
+
+    // The length of a character is 1 even when the character's own code
+    // holds jumps; the code thrown away takes its jumps with it.
+    {"LengthOfACharacterWithJumps",
+     "integer g\n"
+     "proc Main()\n"
+     "  integer k\n"
+     "  k = 2\n"
+     "  g = length(chr(k in 3, 4))\n"
+     "  g = g + 1\n"
+     "end\n",
+     {{"G0000", "2"}}},
+
+    // `in` inside a string expression keeps the temporaries the expression
+    // already holds: t[1] is "g", chr(66) is "B".
+    {"MembershipKeepsEarlierTemporaries",
+     "integer g\n"
+     "string t[10]\n"
+     "proc Main()\n"
+     "  integer x = 6\n"
+     "  t = \"ge0\"\n"
+     "  g = t[1] == chr(65 + (x in 3 .. 7))\n"
+     "end\n",
+     {{"G0000", "0"}, {"G0004", "\"ge0\""}}},
 };
 
 class RunProgram : public testing::TestWithParam<ProgramCase> {
