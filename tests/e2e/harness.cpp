@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include "tools/common/verify.h"
 
 namespace e2e {
 
@@ -273,6 +277,10 @@ Compiled Compile(const TempDir& dir, std::string_view source, const std::vector<
     c.output = r.output;
     if (!dir.Exists("t.mac")) return c;
     c.file = dir.Read("t.mac");
+    // Every file the compiler writes is well formed: what quipdis --verify
+    // checks, done in process.
+    quip::tools::VerifyResult verified = quip::tools::VerifyMacroFile(c.file);
+    if (!verified.ok) ADD_FAILURE() << "the compiled file does not verify: " << verified.message;
     if (c.file.size() < 50) return c;
     for (int i = 0; i < 4; ++i) c.entry[i] = U32(c.file, 10 + 4 * static_cast<std::size_t>(i));
     std::size_t dollar = U16(c.file, 44);

@@ -1,9 +1,14 @@
 // Fuzz target: compiles arbitrary bytes as a source file, in process. Every
-// input must end in a clean run end, never in a crash or a sanitizer report.
+// input must end in a clean run end, never in a crash or a sanitizer report,
+// and every compiled file written must be well formed (the checks of
+// quipdis --verify): a file that is not aborts the run.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "driver/driver.h"
 #include "source/files.h"
 #include "platform/platform.h"
+#include "tools/common/verify.h"
 
 namespace {
 
@@ -32,6 +38,8 @@ std::string WorkDirectory() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string path = WorkDirectory() + "/f.s";
+    std::string output = WorkDirectory() + "/f.mac";
+    std::remove(output.c_str());
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
@@ -48,6 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         quip::RunCompiler(static_cast<int>(argv.size()), argv.data());
     } catch (const RunEnded&) {
+    }
+    std::ifstream written(output, std::ios::binary);
+    if (written) {
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+        quip::tools::VerifyResult verified = quip::tools::VerifyMacroFile(bytes);
+        if (!verified.ok) {
+            std::fprintf(stderr, "compiled file does not verify: %s\n", verified.message.c_str());
+            std::abort();
+        }
     }
     return 0;
 }
