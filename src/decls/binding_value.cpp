@@ -20,7 +20,10 @@ constexpr int kFirstNegativeWord = 0x8000;
 }  // namespace
 
 std::int32_t ChooseBindingValue(int bodyStart) {
+    const std::int32_t atBody = bodyStart + static_cast<std::int32_t>(lk::kCodeBias);
     const int length = g_code.pc - bodyStart;
+    // A body cut short by a full code buffer has no first byte to look at.
+    if (length <= 0) return atBody;
     const std::uint8_t first = CodeByte(bodyStart);
     if (length == kBareCommandBody && first < lk::kCommandLimit) {
         TruncateCode(bodyStart);
@@ -33,7 +36,7 @@ std::int32_t ChooseBindingValue(int bodyStart) {
             return target + static_cast<std::int32_t>(lk::kCodeBias);
         }
     }
-    return bodyStart + static_cast<std::int32_t>(lk::kCodeBias);
+    return atBody;
 }
 
 }  // namespace quip

@@ -317,6 +317,8 @@ TEST(CommandMap, BadInputAndNoCompiledFile) {
         {"cmdmap M\n  [Right\nend\n", {Line(336, 3, 1, "']' expected")}},
         {"cmdmap M\n  default AddLine()\nend\n", {Line(336, 2, 11, "'=' expected")}},
         {"cmdmap M\n  [Right] Right()\nend N\n", {Line(336, 3, 5, "identifier 'M' expected")}},
+        // A command map is never declared ahead.
+        {"forward cmdmap M\n", {Line(341, 1, 9, "Procedure, Menu, or KeyDef expected")}},
         {"proc M()\nend\ncmdmap M\nend\n", {Line(217, 3, 8, "Error in redeclaration of 'M'"),
                                             Line(327, 3, 8, "duplicate identifier 'M'")}},
     };
