@@ -33,6 +33,9 @@ struct CodeHooks {
     std::array<CodeMoveListener, kMaxCodeMoveListeners> moveListeners{};
     std::size_t moveListenerCount = 0;
     void (*lineEntry)(int offset, int line) = nullptr;
+    // The code from `offset` to the end was taken back: the line entries
+    // recorded for it go with it.
+    void (*codeTruncated)(int offset) = nullptr;
 };
 
 struct CodeBufferState {
@@ -91,6 +94,9 @@ void MoveCodeOffsets(std::span<const int> points, int delta);
 void RemoveCode(int offset, int count);
 // A statement starts at `offset` on source line `line`.
 void RecordLineEntry(int offset, int line);
+// Takes back the code from `offset` to the end (a body that turned out to be
+// unnecessary), with the references and line entries recorded inside it.
+void TruncateCode(int offset);
 
 std::uint8_t CodeByte(int offset);
 void PatchByte(int offset, int value);

@@ -296,6 +296,13 @@ void CompileArguments(std::string_view name, int optionalCount, std::span<const 
     }
 }
 
+std::string_view ReferenceKindWord(SymbolKind kind) {
+    for (const ReferenceKind& r : kReferenceKinds) {
+        if (r.kind == kind) return r.what;
+    }
+    return {};
+}
+
 ValueType CompileProcedureCall(Symbol& s) {
     GetNextToken();
     ExpectOpenParen();

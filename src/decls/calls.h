@@ -30,4 +30,8 @@ void CompileArguments(std::string_view name, int optionalCount, std::span<const 
 // Whether the value being compiled is (part of) an argument of a call.
 bool CompilingArguments();
 
+// The word by which "'%s' type expected" names a keydef, cmdmap, menu,
+// datadef or helpdef that a name should have been.
+std::string_view ReferenceKindWord(SymbolKind kind);
+
 }  // namespace quip

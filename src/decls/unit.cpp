@@ -7,6 +7,7 @@
 #include "codegen/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/statements.h"
+#include "decls/command_maps.h"
 #include "decls/config.h"
 #include "decls/variables.h"
 #include "base/console.h"
@@ -231,6 +232,7 @@ void CompileTopLevelItem() {
     case TokenKind::Hash: HandleDirective(); return;
     case TokenKind::Dll: CompileDllBlock(); return;
     case TokenKind::Binary: CompileBinaryBlock(); return;
+    case TokenKind::CmdMap: CompileCommandMap(); return;
     case TokenKind::Dollar: CompileDollarLine(); return;
     case TokenKind::HelpDef: CallItemHook(g_unitHooks.helpDef); return;
     case TokenKind::DataDef: CallItemHook(g_unitHooks.dataDef); return;

@@ -148,6 +148,7 @@ void InstallHooks() {
     };
     g_diag.hooks.finishRun = &FinishRun;
     g_code.hooks.lineEntry = &DebugLineEntry;
+    g_code.hooks.codeTruncated = &DropLineEntriesFrom;
     SubscribeToCodeMoves(&MoveFixupOffsets);
     SubscribeToCodeMoves(&MoveLineEntries);
     SubscribeToCodeMoves(&MoveDefinitionOffsets);

@@ -47,6 +47,11 @@ void MoveLineEntries(std::span<const int> points, int delta) {
     }
 }
 
+// Line entries are in code order: those of the code taken back are the last.
+void DropLineEntriesFrom(int offset) {
+    while (!g_debug.lines.empty() && g_debug.lines.back().offset >= offset) g_debug.lines.pop_back();
+}
+
 namespace {
 
 constexpr std::size_t kMaxRecordText = 255;  // one length byte

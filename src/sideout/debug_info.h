@@ -53,6 +53,8 @@ inline int DebugCurrentSourceIndex() { return g_debug.currentSource; }
 void DebugLineEntry(int offset, int line);
 // Moves the line entries with the code (a CodeMoveListener).
 void MoveLineEntries(std::span<const int> points, int delta);
+// The code from `offset` on was taken back: its line entries go.
+void DropLineEntriesFrom(int offset);
 
 // The debugger information of this compilation: the header, then each
 // record as a length byte and its text.

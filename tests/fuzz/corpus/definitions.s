@@ -21,3 +21,10 @@ end
 proc Main()
   Beep(Tick())
 end
+cmdmap Editing
+  flags = 1
+  prologue = Main()
+  [Right] Main()
+  [AddLine]
+  [Left] if CurrLine() > 1 Up() endif
+end Editing
