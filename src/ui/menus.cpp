@@ -151,8 +151,10 @@ Binding CompileCallBody(int& frame) {
 void ParseHistory(MenuOptions& options) {
     MenuHeader& h = options.header;
     h.flags |= mf::kHistory;
-    h.history = 1;
-    if (g_lexer.token.kind != TokenKind::Equals) return;
+    if (g_lexer.token.kind != TokenKind::Equals) {
+        h.history = 1;
+        return;
+    }
     GetNextToken();
     const SourcePos at = g_lexer.token.pos;
     const NumericBody body = CompileNumericBody(options.frame);

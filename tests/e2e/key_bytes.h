@@ -105,4 +105,101 @@ inline Bytes Counted(std::string_view text) {
 
 inline Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+// A menu record read back by its layout: the header, the name and title,
+// the hotkey table (twice for a menu bar), the history body when it is
+// computed, then per item: u32 flags, [u16 flags body], u8 hotkey position,
+// counted text, [counted help], [u16 value body, i8 width], [u16 action,
+// [u16 key text]].
+struct MenuItemView {
+    std::uint32_t flags = 0;
+    int flagsBody = -1;
+    unsigned hotkeyPosition = 0;
+    std::string text;
+    std::string help;
+    int valueBody = -1;
+    int valueWidth = 0;
+    int action = -1;
+    int keyAt = -1;      // where the key text's offset is stored
+    int keyText = -1;    // that offset (0xFFFF: no key)
+};
+
+struct MenuView {
+    unsigned flags = 0, count = 0, width = 0, history = 0, x = 0, y = 0;
+    std::string name, title;
+    std::string hotkeys, upperHotkeys;
+    int historyBody = -1;
+    std::vector<MenuItemView> items;
+    std::size_t end = 0;  // one past the record
+};
+
+inline std::string CountedAt(const Bytes& b, std::size_t& at) {
+    const std::size_t n = b.at(at);
+    std::string text(b.begin() + static_cast<std::ptrdiff_t>(at + 1), b.begin() + static_cast<std::ptrdiff_t>(at + 1 + n));
+    at += 1 + n;
+    return text;
+}
+
+// `keysShown`, `menuBar`: as the header's flags 0x0100 and 0x0020 say.
+inline MenuView ReadMenu(const Bytes& code, std::size_t at) {
+    MenuView m;
+    m.flags = ReadU16(code, at + 1);
+    m.count = code.at(at + 3);
+    m.width = code.at(at + 4);
+    m.history = code.at(at + 5);
+    m.x = ReadU16(code, at + 6);
+    m.y = ReadU16(code, at + 8);
+    at += 10;
+    m.name = CountedAt(code, at);
+    m.title = CountedAt(code, at);
+    const bool menuBar = (m.flags & 0x0020) != 0;
+    const bool keysShown = (m.flags & 0x0100) != 0;
+    m.hotkeys.assign(code.begin() + static_cast<std::ptrdiff_t>(at), code.begin() + static_cast<std::ptrdiff_t>(at + m.count));
+    at += m.count;
+    if (menuBar) {
+        m.upperHotkeys.assign(code.begin() + static_cast<std::ptrdiff_t>(at),
+                              code.begin() + static_cast<std::ptrdiff_t>(at + m.count));
+        at += m.count;
+    }
+    if ((m.flags & 0x0002) != 0) {
+        m.historyBody = static_cast<int>(ReadU16(code, at));
+        at += 2;
+    }
+    for (unsigned i = 0; i < m.count; ++i) {
+        MenuItemView item;
+        item.flags = ReadU32(code, at);
+        at += 4;
+        if ((item.flags & 0x10000000) != 0) {
+            item.flagsBody = static_cast<int>(ReadU16(code, at));
+            at += 2;
+        }
+        item.hotkeyPosition = code.at(at++);
+        item.text = CountedAt(code, at);
+        if ((item.flags & 0x01000000) != 0) item.help = CountedAt(code, at);
+        if ((item.flags & 0x04000000) != 0) {
+            item.valueBody = static_cast<int>(ReadU16(code, at));
+            item.valueWidth = static_cast<std::int8_t>(code.at(at + 2));
+            at += 3;
+        }
+        if ((item.flags & 0x02000000) != 0) {
+            item.action = static_cast<int>(ReadU16(code, at));
+            at += 2;
+            if (keysShown) {
+                item.keyAt = static_cast<int>(at);
+                item.keyText = static_cast<int>(ReadU16(code, at));
+                at += 2;
+            }
+        }
+        m.items.push_back(item);
+    }
+    m.end = at;
+    return m;
+}
+
+// The zero-terminated text at `at`.
+inline std::string ZeroTerminatedAt(const Bytes& code, std::size_t at) {
+    std::string text;
+    while (at < code.size() && code[at] != 0) text.push_back(static_cast<char>(code[at++]));
+    return text;
+}
+
 }  // namespace keytest
