@@ -38,6 +38,7 @@ Binding ChooseBindingValue(int start) {
 }
 
 void RemoveBody(int start) {
+    if (start >= g_code.pc) return;
     DiscardFixups(start, g_code.pc);
     SetPc(start);
 }

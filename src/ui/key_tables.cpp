@@ -238,7 +238,7 @@ void PlaceKeyDef(Symbol& s, std::size_t offset) {
 }
 
 bool SameBody(int a, int b, int length) {
-    if (a < 0 || b < 0 || a + length > g_code.pc || b + length > g_code.pc) return false;
+    if (length <= 0 || a < 0 || b < 0 || a + length > g_code.pc || b + length > g_code.pc) return false;
     return std::equal(g_code.bytes.get() + a, g_code.bytes.get() + a + length, g_code.bytes.get() + b);
 }
 
@@ -260,6 +260,7 @@ void ParseKeyAssignment() {
     KeyList keys = ReadKeyList();
     CompileKeyBody(keys);
     EndProcedureCode(vt::kInteger, {});
+    // The procedure total counts the bytes of the body that stay in the code.
     const int kept = keys.ok ? BindBody(keys, start, firstKey) : g_code.pc - start;
     RecordTotal(DefinitionKind::Procedure, kept);
     SetContext(outer);
