@@ -7,6 +7,7 @@
 #include "codegen/code_buffer.h"
 #include "codegen/constants.h"
 #include "codegen/fixups.h"
+#include "codegen/key_literals.h"
 #include "base/diagnostics.h"
 #include "base/limits.h"
 #include "source/lexer.h"
@@ -670,6 +671,41 @@ void StrOperand(ExprValue& v) {
     SetNonConstant(v, vt::kString, kMaxStringLength);
 }
 
+// <key>: the key's code as an integer literal. A key that could not be read
+// has been reported; it stands for no key.
+void KeyOperand(ExprValue& v) {
+    const KeyLiteral key = ReadKeyLiteral();
+    SetConstantInteger(v, key.ok ? key.code : kNoKey, vt::kInteger);
+    GetNextToken();
+}
+
+// keyname(key): the name of a key. A constant key folds to its name (the
+// hexadecimal text when it has none, nothing for 0); any other value is
+// named at run time by the KeyName command, which takes the key as a word
+// and writes the name into the temporary pushed before it.
+void KeyNameOperand(ExprValue& v) {
+    int start = g_code.pc;
+    TemporaryState before = g_temps;
+    GetNextToken();
+    ExpectOpenParen();
+    AllocateTemporary(kMaxStringLength);
+    PushAccumulator();
+    ExprValue key;
+    NumericExpression(key);
+    NormalizeBoolean(key);
+    v.start = start;
+    if (key.constant) {
+        g_temps = before;
+        const auto code = static_cast<KeyCode>(static_cast<std::uint32_t>(key.value) & 0xFFFF);
+        SetConstantString(v, code == 0 ? std::string() : std::string(KeyCodeToName(code).text.View()));
+    } else {
+        EmitOpcode(Op::PushInt);
+        EmitCommand(tables::cmd::kKeyName);
+        SetNonConstant(v, vt::kString, kMaxStringLength);
+    }
+    ExpectCloseParen();
+}
+
 struct ColorName {
     std::string_view name;
     int value;
@@ -977,6 +1013,10 @@ void ParseOperand(ExprValue& v) {
     case TokenKind::Defined: DefinedOperand(v); return;
     case TokenKind::ChrSet: ParseSetLiteral(false, v); return;
     case TokenKind::TabSet: ParseSetLiteral(true, v); return;
+    case TokenKind::Less:
+    case TokenKind::LessEqual:
+    case TokenKind::KeyNameToken: KeyOperand(v); return;
+    case TokenKind::KeyName: KeyNameOperand(v); return;
     case TokenKind::CfgInt:
     case TokenKind::CfgStr:
         if (!g_source.internalMode) break;

@@ -173,6 +173,16 @@ void CompilePublic() { CompilePublicHeader(0); }
 
 void CompileProtected() { CompilePublicHeader(sf::kProtected); }
 
+// forward menu Name [()]: a menu (or menu bar) to be defined later; the
+// empty parentheses of its definition may be repeated here.
+void DeclareMenuAhead() {
+    GetNextToken();
+    DeclareDefinitionHere(vt::kInteger, SymbolKind::Menu);
+    if (g_lexer.token.kind != TokenKind::OpenParen) return;
+    GetNextToken();
+    ExpectCloseParen();
+}
+
 void CompileForward() {
     g_unit.forward = true;
     int savedPc = g_code.pc;
@@ -192,6 +202,8 @@ void CompileForward() {
         GetNextToken();
         DeclareDefinitionHere(vt::kNone, SymbolKind::KeyDef);
         break;
+    case TokenKind::Menu:
+    case TokenKind::MenuBar: DeclareMenuAhead(); break;
     case TokenKind::DataDef:
         GetNextToken();
         DeclareDefinitionHere(vt::kNone, SymbolKind::DataDef);
@@ -236,6 +248,12 @@ void CompileTopLevelItem() {
     case TokenKind::Dollar: CompileDollarLine(); return;
     case TokenKind::HelpDef: CallItemHook(g_unitHooks.helpDef); return;
     case TokenKind::DataDef: CallItemHook(g_unitHooks.dataDef); return;
+    case TokenKind::KeyDef: CallItemHook(g_unitHooks.keyDef); return;
+    case TokenKind::Menu:
+    case TokenKind::MenuBar: CallItemHook(g_unitHooks.menu); return;
+    case TokenKind::Less:
+    case TokenKind::LessEqual:
+    case TokenKind::KeyNameToken: CallItemHook(g_unitHooks.keyAssignment); return;
     case TokenKind::EndOfFile: ReportHere(Msg::UnexpectedEndOfFile); return;
     default:
         SyntaxError();
@@ -245,6 +263,8 @@ void CompileTopLevelItem() {
 }
 
 }  // namespace
+
+void NoteKeyAssignment() { g_unit.compiledAny = true; }
 
 void CompileUnit() {
     MarkLinePending();

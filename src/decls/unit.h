@@ -46,11 +46,15 @@ inline constexpr std::uint32_t kExternalProcedureFlags = sf::kExternal | sf::kAs
 static_assert(kExternalProcedureFlags == 0x9A);
 
 // Top-level items whose handlers live in the interface layer above (help
-// and data definitions; menus and key definitions to come), installed by the
-// driver. Each is called with its keyword current.
+// and data definitions, key assignments and keydef blocks, menus and menu
+// bars), installed by the driver. Each is called with its keyword (for a key
+// assignment, the token that starts its first key) current.
 struct UnitHooks {
     void (*helpDef)() = nullptr;
     void (*dataDef)() = nullptr;
+    void (*keyAssignment)() = nullptr;
+    void (*keyDef)() = nullptr;
+    void (*menu)() = nullptr;  // `menu` and `menubar`
 };
 
 extern UnitHooks g_unitHooks;
@@ -60,6 +64,10 @@ inline constexpr int kFirstParamOffset = 12;
 // Declares the current token as a definition of this kind in the current
 // declaration mode (forward, public), completing an earlier declaration.
 Declared DeclareDefinitionHere(ValueType type, SymbolKind kind);
+
+// A key assignment is compiled: like a procedure, it gives the public table
+// its main entry.
+void NoteKeyAssignment();
 
 void CompileUnit();
 Symbol* CompileProcedure(ValueType returnType);

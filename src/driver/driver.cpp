@@ -34,6 +34,8 @@
 #include "symbols/usage.h"
 #include "base/number_text.h"
 #include "ui/help_data.h"
+#include "ui/key_tables.h"
+#include "ui/menus.h"
 
 namespace quip {
 
@@ -156,6 +158,9 @@ void InstallHooks() {
     g_usageHooks.variableClosed = &RecordScopeVariable;
     g_unitHooks.helpDef = &ParseHelpDef;
     g_unitHooks.dataDef = &ParseDataDef;
+    g_unitHooks.keyAssignment = &ParseKeyAssignment;
+    g_unitHooks.keyDef = &ParseKeyDefBlock;
+    g_unitHooks.menu = &ParseMenu;
     g_source.hooks.sourceOpened = &DebugRecordSourceFile;
     g_source.hooks.sourceReturned = &DebugSourceReturned;
     g_source.hooks.debugSourceIndex = &DebugCurrentSourceIndex;
@@ -198,6 +203,8 @@ void ResetCompilerState() {
     g_debug.Reset();
     g_externals.Reset();
     g_helpData.Reset();
+    g_keyTables.Reset();
+    g_menus.Reset();
     InstallHooks();
 }
 
@@ -386,9 +393,10 @@ void CompileOneFile() {
     SetContext(Context::TopLevel);
     BuildPublicTable(g_unit.compiledAny || LastOpcode() != -1);
     RecordTotal(DefinitionKind::Publics, static_cast<int>(g_usage.publicTable.size()));
-    RecordKeyTables();
+    BuildKeyTables();
     CloseScope(true);
     FinishFixups(true);
+    ResolveMenuKeys();
     WriteSideOutputs();
     if (!o.bindTable && g_diag.errorCount == 0) FinishCompilation();
     FinishRun();

@@ -15,6 +15,7 @@
 #include "symbols/symbols.h"
 #include "symbols/usage.h"
 #include "ui/help_data.h"
+#include "ui/key_tables.h"
 
 namespace quip {
 
@@ -37,11 +38,6 @@ constexpr std::uint8_t kEntrySlotConfig = 0x01;
 constexpr std::size_t kAlignment = 16;
 constexpr std::uint16_t kEmptyKeyTableArea = 10;
 constexpr std::uint32_t kMaxDollarBlock = 0xFFFF;  // its size is a 16-bit header field
-constexpr std::string_view kMainKeyTableName = "unnamed";
-
-// The key tables written so far (none yet: the area holds only the empty
-// main table: one table, of 8 bytes with no keys).
-constexpr std::array<std::uint8_t, kEmptyKeyTableArea> kEmptyKeyTables = {1, 0, 8, 0, 0, 0, 0, 0, 0, 0};
 
 std::uint16_t KeyTableAreaSize() { return static_cast<std::uint16_t>(KeyTableArea().size()); }
 
@@ -53,12 +49,7 @@ void WriteText(std::string_view text) {
 
 }  // namespace
 
-std::span<const std::uint8_t> KeyTableArea() { return kEmptyKeyTables; }
-
-void RecordKeyTables() {
-    RecordDefinition(Definition{DefinitionKind::KeyDef, std::string(kMainKeyTableName), 0, KeyTableAreaSize(), 0,
-                                false, true, nullptr});
-}
+std::span<const std::uint8_t> KeyTableArea() { return KeyTableAreaBytes(); }
 
 // With `alignCode` (an interface written into the editor), the code starts
 // on a 16-byte boundary.
@@ -100,6 +91,7 @@ void FinishCompilation() {
     ComputeSectionTable(false);
     FillEntryPoints();
     PutLittleEndian(g_config.bytes, ca::kKeyAssignments, static_cast<std::uint32_t>(KeyAssignmentsOffset()), 4);
+    PutLittleEndian(g_config.bytes, ca::kPromptKeys, static_cast<std::uint32_t>(PromptKeysOffset()), 4);
     const Options& o = CompilerOptions();
     if (o.burnIn) {
         // Installing an interface into the editor is not available in this build.

@@ -25,11 +25,9 @@ struct MacroFileState {
 
 extern MacroFileState g_macro;
 
-// The key-table area of this compilation (for now always the area of an
-// empty main table), and its map entry: the main table, named "unnamed",
-// counted from the start of the area.
+// The key-table area of this compilation (built by the key tables after
+// the source is compiled).
 std::span<const std::uint8_t> KeyTableArea();
-void RecordKeyTables();
 
 void FinishCompilation();
 void ComputeSectionTable(bool alignCode);

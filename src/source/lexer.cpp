@@ -376,7 +376,8 @@ void RequestReplay() {
 }
 
 // A key name runs to the next '>' (a '>' right at its start belongs to the
-// name, so "<>>" names the key ">"). It must end on its line.
+// name, so "<>>" names the key ">"). It must end on its line and, like a
+// string literal, hold at most 1023 characters.
 void ReadKeyToken() {
     Token& t = g_lexer.token;
     t.text.clear();
@@ -388,7 +389,7 @@ void ReadKeyToken() {
             closed = true;
             break;
         }
-        if (IsLineEndChar(c) || c == kEndOfFileChar || t.text.size() >= kMaxTokenText) {
+        if (IsLineEndChar(c) || c == kEndOfFileChar || t.text.size() >= kMaxTokenText - 1) {
             if (!g_lexer.skipping) ReportHere(Msg::KeyNotClosed);
             break;
         }

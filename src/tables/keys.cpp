@@ -309,14 +309,17 @@ KeyDisplay KeyDisplayText(KeyCode first, KeyCode second) {
     return display;
 }
 
+// A key text of blanks is reported like an unknown key: a binding that
+// silently went nowhere, or a key constant without a value, is worse than
+// the message.
 std::optional<Msg> KeyParseMessage(KeyParseStatus status) {
     switch (status) {
-        case KeyParseStatus::kUnknownKey:
-        case KeyParseStatus::kTooLong: return Msg::UnknownKey;
+        case KeyParseStatus::kEmpty:
+        case KeyParseStatus::kUnknownKey: return Msg::UnknownKey;
+        case KeyParseStatus::kTooLong: return Msg::KeyTextTooLong;
         case KeyParseStatus::kUnknownKeyWord: return Msg::UnknownKeyIn;
         case KeyParseStatus::kKey:
-        case KeyParseStatus::kNumericKey:
-        case KeyParseStatus::kEmpty: break;
+        case KeyParseStatus::kNumericKey: break;
     }
     return std::nullopt;
 }

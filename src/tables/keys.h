@@ -137,10 +137,10 @@ inline constexpr std::size_t kMaxKeyTextLength = 255;
 enum class KeyParseStatus : std::uint8_t {
     kKey,             // a key text made of names
     kNumericKey,      // a numeric key code such as "4208" or "0x1B"
-    kEmpty,           // no word at all: fails without a message
+    kEmpty,           // no word at all; reported as kUnknownKey
     kUnknownKey,      // fails; message "unknown key <%s>" with the whole text
     kUnknownKeyWord,  // a modifier and a key word: "unknown key '%s' in <%s>"
-    kTooLong,         // more than kMaxKeyTextLength characters; as kUnknownKey
+    kTooLong,         // more than kMaxKeyTextLength characters: "key text longer than %d characters"
 };
 
 struct KeyParse {
@@ -188,11 +188,11 @@ KeyDisplay KeyDisplayText(KeyCode first, KeyCode second = kNoKey);
 // ---------------------------------------------------------------------------
 // Messages of key texts. The caller reports them: Msg::UnknownKey with the
 // whole key text; Msg::UnknownKeyIn with the key word and the whole key text;
-// Msg::OrvoKeyName, after a numeric key code that has a name, with the key
-// text as written and the name.
+// Msg::KeyTextTooLong with kMaxKeyTextLength; Msg::OrvoKeyName, after a
+// numeric key code that has a name, with the key text as written and the
+// name.
 
-// The message a failed parse is reported with; none for success and for the
-// empty text, which is not reported.
+// The message a failed parse is reported with; none for success.
 std::optional<Msg> KeyParseMessage(KeyParseStatus status);
 
 }  // namespace quip

@@ -16,6 +16,7 @@
 #include "source/lexer.h"
 #include "source/preprocessor.h"
 #include "ui/menu_header.h"
+#include "ui/menus.h"
 
 namespace quip {
 
@@ -126,97 +127,12 @@ void EncodeLine(NibbleWriter& out, std::string_view line, const TableNumbers& nu
 constexpr std::string_view kKeyAssignmentsName = "KeyAssignments";
 constexpr std::size_t kMaxHelpHeight = 255;
 
-enum class HelpField : std::uint8_t { Title, Width, X, Y, Height };
-
-struct HelpOption {
-    std::string_view name;
-    HelpField field;
-};
-
-// The options a help definition takes (of the menu options, those allowed
-// for help).
-//                                             name      field
-constexpr std::array<HelpOption, 5> kHelpOptions = {{
-    {"title",  HelpField::Title},
-    {"width",  HelpField::Width},
-    {"x",      HelpField::X},
-    {"y",      HelpField::Y},
-    {"height", HelpField::Height},
-}};
-
-struct HelpHeader {
-    MenuHeader header;
-    std::string title;
-};
-
-const HelpOption* FindHelpOption(std::string_view name) {
-    for (const HelpOption& o : kHelpOptions) {
-        if (EqualsIgnoringCase(o.name, name)) return &o;
-    }
-    return nullptr;
-}
-
-// A one-byte value; one that does not fit is reported and cut.
-std::uint8_t ByteConstant() {
-    const SourcePos at = g_lexer.token.pos;
-    std::int32_t value = ConstantExpression();
-    if (value < 0 || value > kMaxCharacterCode) Report(Msg::ValueOutOfRange, at);
-    return static_cast<std::uint8_t>(value);
-}
-
-std::uint16_t WordConstant() { return static_cast<std::uint16_t>(ConstantExpression()); }
-
-// name = value
-void ParseHelpOption(const HelpOption& option, HelpHeader& help) {
-    GetNextToken();
-    ExpectEquals();
-    switch (option.field) {
-    case HelpField::Title: {
-        const SourcePos at = g_lexer.token.pos;
-        help.title = ConstantStringText().value_or("");
-        CutToRoom(help.title, kTextLineRoom, at);
-        return;
-    }
-    case HelpField::Width: help.header.width = ByteConstant(); return;
-    case HelpField::X: help.header.x = WordConstant(); return;
-    case HelpField::Y: help.header.y = WordConstant(); return;
-    case HelpField::Height: help.header.count = ByteConstant(); return;
-    }
-}
-
-// An unknown option is passed over with its value, if it has one, so that
-// the value is not taken for the first line.
-void SkipUnknownOption() {
-    GetNextToken();
-    if (g_lexer.token.kind != TokenKind::Equals) return;
-    GetNextToken();
-    int start = g_code.pc;
-    ExprValue value;
-    ParseExpression(value);
-    SetPc(start);
-}
-
-// Options stand before the lines, as long as a word does (the keywords
-// `keydef` and `proc` are menu options, not allowed here); directives may
-// come between them.
-HelpHeader ParseHelpOptions() {
-    HelpHeader help;
-    while (true) {
-        TokenKind kind = g_lexer.token.kind;
-        if (kind == TokenKind::Hash) {
-            HandleDirective();
-            continue;
-        }
-        if (kind != TokenKind::Identifier && kind != TokenKind::KeyDef && kind != TokenKind::Proc) break;
-        const HelpOption* option = FindHelpOption(g_lexer.token.text);
-        if (option == nullptr) {
-            ReportHere(Msg::UnknownMenuOption, {g_lexer.token.text});
-            SkipUnknownOption();
-            continue;
-        }
-        ParseHelpOption(*option, help);
-    }
-    help.header.FlagZeroPosition();
+// A help record's options are those of the menu options allowed for help
+// (title, width, x, y, height).
+MenuOptions ParseHelpOptions() {
+    MenuOptions help;
+    help.header = DefaultHeader(MenuKind::Help);
+    ParseMenuOptions(MenuKind::Help, help);
     return help;
 }
 
@@ -302,7 +218,7 @@ TextLineTable BuildTextLineTable(std::span<const std::string> lines) {
 // The record: the help header, the title with its length, the lines.
 void ParseHelpDef() {
     DefinitionStart d = BeginDefinition(SymbolKind::HelpDef);
-    HelpHeader help = ParseHelpOptions();
+    MenuOptions help = ParseHelpOptions();
     int headerAt = g_code.pc;
     EmitBytes(help.header.Bytes());
     EmitByte(static_cast<int>(help.title.size()));

@@ -10,6 +10,7 @@
 namespace quip {
 
 inline constexpr std::size_t kMenuHeaderBytes = 10;
+inline constexpr std::size_t kMenuWidthOffset = 4;  // the width byte
 inline constexpr std::uint8_t kMenuMark = 0xF7;  // first byte of a menu's header (a help header has 0)
 
 // Menu flags.
@@ -46,7 +47,7 @@ struct MenuHeader {
         out[0] = mark;
         PutLittleEndian(out, 1, flags, 2);
         out[3] = count;
-        out[4] = width;
+        out[kMenuWidthOffset] = width;
         out[5] = history;
         PutLittleEndian(out, 6, x, 2);
         PutLittleEndian(out, 8, y, 2);

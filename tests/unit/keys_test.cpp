@@ -131,7 +131,7 @@ TEST(ParseKeyText, RefusesTextsLongerThanTheWorkingBuffer) {
         const KeyParse result = ParseKeyText(text);
         EXPECT_EQ(result.status, S::kTooLong) << length;
         EXPECT_EQ(result.code, kNoKey);
-        EXPECT_EQ(KeyParseMessage(result.status), quip::Msg::UnknownKey);
+        EXPECT_EQ(KeyParseMessage(result.status), quip::Msg::KeyTextTooLong);
     }
 }
 
@@ -142,7 +142,9 @@ TEST(KeyMessages, CodesAndTextsOfEachFailure) {
         std::string_view text;
     } cases[] = {
         {S::kUnknownKey, 213, "unknown key <%s>"},
-        {S::kTooLong, 213, "unknown key <%s>"},
+        // A text of blanks is no key either: reported, not passed over.
+        {S::kEmpty, 213, "unknown key <%s>"},
+        {S::kTooLong, 213, "key text longer than %d characters"},
         {S::kUnknownKeyWord, 213, "unknown key '%s' in <%s>"},
     };
     for (const auto& c : cases) {
@@ -151,7 +153,7 @@ TEST(KeyMessages, CodesAndTextsOfEachFailure) {
         EXPECT_EQ(quip::InfoOf(*message).code, c.code);
         EXPECT_EQ(quip::InfoOf(*message).text, c.text);
     }
-    for (const KeyParseStatus quiet : {S::kKey, S::kNumericKey, S::kEmpty}) {
+    for (const KeyParseStatus quiet : {S::kKey, S::kNumericKey}) {
         EXPECT_FALSE(KeyParseMessage(quiet).has_value());
     }
     EXPECT_EQ(quip::InfoOf(quip::Msg::OrvoKeyName).code, 5);

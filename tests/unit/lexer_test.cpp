@@ -332,6 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"CommentToEndOfFile", "a\n  /* x\ny", Next, 326, 3, 2,
                   "Unexpected end of file in comment started at (2,4)"},
         FatalCase{"KeyNotClosed", "<F1\nx", quip::ReadKeyToken, 331, 1, 1, "Key not closed"},
+        // A key name holds at most 1023 characters, as a string literal does.
+        FatalCase{"KeyOf1024", "<" + std::string(1024, 'k') + ">", quip::ReadKeyToken, 331, 1, 1, "Key not closed"},
         FatalCase{"OpenParen", "x", quip::ExpectOpenParen, 336, 1, 1, "'(' expected"},
         FatalCase{"CloseParen", "x", quip::ExpectCloseParen, 336, 1, 1, "')' expected"},
         FatalCase{"OpenBracket", "x", quip::ExpectOpenBracket, 336, 1, 1, "'[' expected"},
@@ -430,7 +432,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"WithBlank", "<Ctrl A> x", 0, K::KeyNameToken, "Ctrl A", "x"},
                       KeyCase{"SecondLine", "a\n<Alt X> x", 1, K::KeyNameToken, "Alt X", "x"},
                       KeyCase{"AfterLessEqualInsideALine", "a <=> x", 1, K::LessEqual, "=", "x"},
-                      KeyCase{"AfterLessInsideALine", "a <F2> x", 1, K::Less, "F2", "x"}),
+                      KeyCase{"AfterLessInsideALine", "a <F2> x", 1, K::Less, "F2", "x"},
+                      KeyCase{"Longest", "<" + std::string(1023, 'k') + "> x", 0, K::KeyNameToken,
+                              std::string(1023, 'k'), "x"}),
     [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
