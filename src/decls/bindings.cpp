@@ -1,7 +1,6 @@
 #include "decls/bindings.h"
 
 #include "codegen/code_buffer.h"
-#include "codegen/fixups.h"
 #include "tables/instructions.h"
 #include "tables/macro_layout.h"
 
@@ -37,10 +36,10 @@ Binding ChooseBindingValue(int start) {
     return Binding{start + static_cast<BindingValue>(lk::kCodeBias), length};
 }
 
+// The body's jumps, references and line entries go with its bytes.
 void RemoveBody(int start) {
     if (start >= g_code.pc) return;
-    DiscardFixups(start, g_code.pc);
-    SetPc(start);
+    TruncateCode(start);
 }
 
 }  // namespace quip

@@ -14,7 +14,7 @@
 #include "codegen/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/statements.h"
-#include "decls/binding_value.h"
+#include "decls/bindings.h"
 #include "decls/calls.h"
 #include "decls/commands.h"
 #include "decls/definition_log.h"
@@ -169,7 +169,7 @@ void CompileEntry(MapBlock& map) {
     const int start = g_code.pc;
     CompileAction(map, [] { CompileStatements(); });
     // An empty entry keeps its lone return: the command then does nothing.
-    const std::int32_t action = ChooseBindingValue(start);
+    const BindingValue action = ChooseBindingValue(start).value;
     if (action > kMaxAction) ReportHere(Msg::MacroTooLong);
     map.entries.push_back(Entry{opcode, action});
 }
