@@ -16,6 +16,7 @@
 
 #include "base/diagnostics.h"
 #include "base/options.h"
+#include "scoped_environment.h"
 #include "sideout/burn_in.h"
 
 namespace {
@@ -151,29 +152,6 @@ TEST(RecordedSourcePath, DirectoryBeginningWithADigitBecomesUiBesideIt) {
     }
 }
 
-// Sets environment variables for one test and restores them after it.
-class ScopedEnvironment {
-public:
-    void Set(const char* name, std::optional<std::string> value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        Apply(name, value);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Apply(it->first.c_str(), it->second);
-    }
-
-private:
-    static void Apply(const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST(RecordedSourcePath, HomeDirectoryFromTheProfileVariablesElseHome) {
     struct Case {
         std::optional<std::string> userProfile, homeDrive, homePath, home;
@@ -188,7 +166,7 @@ TEST(RecordedSourcePath, HomeDirectoryFromTheProfileVariablesElseHome) {
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, ""},
     };
     for (const Case& c : cases) {
-        ScopedEnvironment env;
+        quiptest::ScopedEnvironment env;
         env.Set("USERPROFILE", c.userProfile);
         env.Set("HOMEDRIVE", c.homeDrive);
         env.Set("HOMEPATH", c.homePath);
