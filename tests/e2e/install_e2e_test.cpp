@@ -328,6 +328,21 @@ TEST_F(Install, BurnInReplacesAnEarlierInterface) {
     }
 }
 
+// The new editor is still a program: it keeps the mode of the old one.
+TEST_F(Install, BurnedEditorKeepsItsPermissions) {
+    if (e2e::UnderWine()) GTEST_SKIP() << "file modes are tested with the POSIX program";
+    for (fs::perms mode : {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
+                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec}) {
+        TempDir dir;
+        dir.WriteBytes("ed.exe", Editor());
+        fs::permissions(dir.Path() + "/ed.exe", mode);
+        dir.Write("t.ui", SettingsAndCode().text);
+        InstallResult run = InstallRun(dir, {"-bed.exe"});
+        EXPECT_EQ(run.result.exitCode, 0) << run.result.output;
+        EXPECT_EQ(fs::status(dir.Path() + "/ed.exe").permissions(), mode);
+    }
+}
+
 // Without an editor name the compiler takes the first that exists of its
 // default names, in their order, and the last one when none exists.
 TEST_F(Install, EditorFoundByItsDefaultNames) {
