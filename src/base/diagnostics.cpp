@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "base/console.h"
 #include "base/number_text.h"
@@ -192,6 +193,8 @@ void ReportNoPosition(Msg id, FormatArgs args) { Report(id, SourcePos{g_diag.las
 void Fatal(Msg id) { ReportHere(id); }
 
 void RaiseExitLevel(int level) { g_diag.exitLevel = std::max(g_diag.exitLevel, level); }
+
+ReportMode SetReportMode(ReportMode mode) { return std::exchange(g_diag.mode, mode); }
 
 void SetWarningEnabled(std::size_t row, bool enabled) {
     if (row < kWarningRows) g_diag.disabled[row] = !enabled;

@@ -165,6 +165,11 @@ void PrintFileHeader(int file);
 // batch, the usage text after a bad command line).
 void RaiseExitLevel(int level);
 
+// Switches the reporting mode (lenient while an interface is burned into
+// the editor: errors and fatal errors print as warnings and return);
+// returns the mode it replaces, for the caller to restore.
+ReportMode SetReportMode(ReportMode mode);
+
 // Switches the note or warning of `row` on or off (#warning).
 void SetWarningEnabled(std::size_t row, bool enabled);
 

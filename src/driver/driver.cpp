@@ -16,6 +16,7 @@
 #include "output/macro_file.h"
 #include "output/naming.h"
 #include "platform/platform.h"
+#include "sideout/burn_in.h"
 #include "sideout/config_area.h"
 #include "sideout/bind_table.h"
 #include "sideout/debug_info.h"
@@ -200,6 +201,7 @@ void ResetCompilerState() {
     ResetBlock();
     g_macro.Reset();
     g_config.Reset();
+    g_burnIn.Reset();
     g_debug.Reset();
     g_externals.Reset();
     g_helpData.Reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "codegen/code_buffer.h"
 #include "base/diagnostics.h"
@@ -10,6 +11,7 @@
 #include "decls/externals.h"
 #include "source/files.h"
 #include "output/naming.h"
+#include "sideout/burn_in.h"
 #include "sideout/config_area.h"
 #include "sideout/debug_info.h"
 #include "symbols/symbols.h"
@@ -92,13 +94,25 @@ void FinishCompilation() {
     FillEntryPoints();
     PutLittleEndian(g_config.bytes, ca::kKeyAssignments, static_cast<std::uint32_t>(KeyAssignmentsOffset()), 4);
     PutLittleEndian(g_config.bytes, ca::kPromptKeys, static_cast<std::uint32_t>(PromptKeysOffset()), 4);
-    const Options& o = CompilerOptions();
-    if (o.burnIn) {
-        // Installing an interface into the editor is not available in this build.
-        ReportNoPosition(Msg::BurnInError, {o.editorName});
+    if (CompilerOptions().burnIn) {
+        const std::vector<std::uint8_t> body = InterfaceBody();
+        InstallInterface(body);
         return;
     }
     WriteMacroFile();
+}
+
+// The payload is empty when there is nothing to install: no key tables, no
+// public procedures and no code.
+std::vector<std::uint8_t> InterfaceBody() {
+    const auto& s = g_macro.sections;
+    const std::span<const std::uint8_t> code(g_code.bytes.get(), static_cast<std::size_t>(g_code.pc));
+    if (s[0].size == 0 && g_usage.publicTable.size() == kPublicHeaderBytes && code.empty()) return {};
+    std::vector<std::uint8_t> body;
+    if (s[0].size != 0) body.assign(KeyTableArea().begin(), KeyTableArea().end());
+    body.insert(body.end(), g_usage.publicTable.begin(), g_usage.publicTable.end());
+    body.insert(body.end(), code.begin(), code.end());
+    return body;
 }
 
 void WriteMacroFile() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace quip {
 
@@ -28,6 +29,12 @@ extern MacroFileState g_macro;
 // The key-table area of this compilation (built by the key tables after
 // the source is compiled).
 std::span<const std::uint8_t> KeyTableArea();
+
+// The compiled interface that installation appends behind its header: the
+// key-table area (left out when it holds only the empty main table), the
+// public-procedure table and the code, as the section table gives them.
+// Empty when the compilation has no key tables, publics or code.
+std::vector<std::uint8_t> InterfaceBody();
 
 void FinishCompilation();
 void ComputeSectionTable(bool alignCode);

@@ -2,95 +2,38 @@
 // file the user protected, never leaves a half-written output in place of
 // a good one, never writes console text into an output, and never starts
 // compilers without end.
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "process_control.h"
 
 namespace {
 
+using e2e::BecomeUnprivileged;
 using e2e::Bytes;
+using e2e::CanRunUnprivileged;
+using e2e::Entries;
+using e2e::KillMoment;
+using e2e::PreparedOutput;
+using e2e::RunAndKill;
+using e2e::RunPrepared;
 using e2e::RunQuip;
 using e2e::TempDir;
 
 namespace fs = std::filesystem;
 
 constexpr std::string_view kMain = "integer n\nproc Main()\n n = 1\nend\n";
-constexpr uid_t kNobody = 65534;  // the unprivileged user of Debian and most systems
 
 Bytes AsBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
-
-// The names in `dir`, without the harness's own files.
-std::set<std::string> Entries(const TempDir& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) {
-        std::string name = entry.path().filename().string();
-        if (!name.starts_with(".std")) names.insert(name);
-    }
-    return names;
-}
-
-// Runs the compiler in `dir` without the harness: `prepare` runs in the
-// child before the program starts (it closes descriptors or drops
-// privileges). Standard output goes to dir/.stdout unless `prepare` closes
-// it. Returns the exit code, -1 when the child did not exit normally.
-int RunPrepared(const TempDir& dir, const std::vector<std::string>& args, const std::function<bool()>& prepare) {
-    std::vector<std::string> command = {std::getenv("QUIPC32")};
-    command.insert(command.end(), args.begin(), args.end());
-    const std::string out = dir.Path() + "/.stdout";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
-        int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        ::dup2(fd, 1);
-        ::close(fd);
-        if (!prepare()) ::_exit(125);
-        std::vector<char*> argv;
-        for (std::string& a : command) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Output(const TempDir& dir) {
-    Bytes raw = dir.Read(".stdout");
-    return std::string(raw.begin(), raw.end());
-}
-
-// Drops root privileges to the unprivileged user, so that file permissions
-// apply; a run as another user needs nothing.
-bool BecomeUnprivileged() {
-    if (::geteuid() != 0) return true;
-    return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-}
-
-// Whether the tests can run the compiler where permissions apply: as a
-// user other than root, or as root able to become the unprivileged user.
-bool CanRunUnprivileged() {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(BecomeUnprivileged() && ::access(std::getenv("QUIPC32"), X_OK) == 0 ? 0 : 1);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // ---------------------------------------------------------------------------
 // 1, 2: outputs never overwrite or delete a file read in this run.
@@ -221,69 +164,6 @@ std::string LongSource() {
     return text + "proc Main()\n P" + std::to_string(kProcedures - 1) + "(2)\nend\n";
 }
 
-struct FileState {
-    ino_t inode = 0;
-    off_t size = -1;
-    timespec modified{};
-    bool operator==(const FileState& o) const {
-        return inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec;
-    }
-};
-
-FileState StateOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return FileState{};
-    return FileState{st.st_ino, st.st_size, st.st_mtim};
-}
-
-std::size_t EntryCount(const std::string& path) {
-    std::size_t count = 0;
-    if (DIR* d = ::opendir(path.c_str())) {
-        while (::readdir(d) != nullptr) ++count;
-        ::closedir(d);
-    }
-    return count;
-}
-
-// How one run is interrupted: when the target changes in any way, when a
-// new directory entry (a work file) appears, or after a random number of
-// looks at the directory.
-enum class KillMoment { TargetChanged, EntryAdded, RandomLooks };
-
-// Starts a compilation and kills it at `moment`; the kill may come after
-// the run has ended on its own.
-void CompileAndKill(const TempDir& dir, KillMoment moment, int looks) {
-    const std::string target = dir.Path() + "/big.mac";
-    const FileState before = StateOf(target);
-    const std::size_t entries = EntryCount(dir.Path());
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::execl(std::getenv("QUIPC32"), "quipc32", "-q", "-!", "big.s", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    for (int look = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++look) {
-        const bool changed = !(StateOf(target) == before);
-        const bool added = EntryCount(dir.Path()) != entries;
-        const bool now = moment == KillMoment::TargetChanged ? changed
-                         : moment == KillMoment::EntryAdded  ? added
-                                                             : look >= looks;
-        if (now) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return;
-        }
-        // Leaves the processor to the compiler between two looks; how long
-        // the pause is changes only where the kills fall, never what the
-        // test expects.
-        ::usleep(50);
-    }
-}
-
 TEST(KilledCompilation, TargetIsTheOldOrTheCompleteNewFile) {
     if (e2e::UnderWine()) GTEST_SKIP() << "killing the program under wine kills wine, not the program";
     TempDir dir;
@@ -301,16 +181,13 @@ TEST(KilledCompilation, TargetIsTheOldOrTheCompleteNewFile) {
     int gotNew = 0;
     for (int run = 0; run < kRuns; ++run) {
         dir.WriteBytes("big.mac", old);
-        CompileAndKill(dir, static_cast<KillMoment>(run % 3), looks(random));
+        RunAndKill(dir, {"-q", "-!", "big.s"}, dir.Path() + "/big.mac", static_cast<KillMoment>(run % 3),
+                   looks(random));
         const Bytes now = dir.Read("big.mac");
         ASSERT_TRUE(now == old || now == fresh) << "run " << run << ": a target of " << now.size() << " bytes";
         (now == old ? keptOld : gotNew)++;
         // A killed run may leave its work file, and nothing else.
-        for (const std::string& name : Entries(dir)) {
-            if (name == "big.s" || name == "big.mac") continue;
-            EXPECT_TRUE(name.ends_with(".tmp")) << name;
-            fs::remove(fs::path(dir.Path()) / name);
-        }
+        e2e::RemoveWorkFiles(dir, {"big.s", "big.mac"});
     }
     // Kills came early and late alike (a kill after the end finds the new file).
     EXPECT_GT(keptOld, 0);
@@ -341,9 +218,9 @@ TEST(ProtectedFiles, ReadOnlyOutputIsReportedAndKept) {
         int code = RunPrepared(dir, {"-q", "-!", "main.s"}, BecomeUnprivileged);
         EXPECT_EQ(code, 2);
         if (source == good) {
-            EXPECT_NE(Output(dir).find("Error   2306  (0,0)      Error creating file '" + dir.Full("main.mac") + "'"),
+            EXPECT_NE(PreparedOutput(dir).find("Error   2306  (0,0)      Error creating file '" + dir.Full("main.mac") + "'"),
                       std::string::npos)
-                << Output(dir);
+                << PreparedOutput(dir);
         }
         EXPECT_EQ(dir.Read("main.mac"), old) << source;
     }
