@@ -16,8 +16,18 @@ FixupsState g_fixups;
 
 void FixupTable::Reset() { *this = FixupTable{}; }
 
+void FixupTable::Clear() {
+    records.clear();
+    chainCounter = kFirstChain;
+    chainHeads.clear();
+    offsetHeads.clear();
+    offsetBase = 0;
+}
+
+// The local table keeps its room from block to block: a program's blocks
+// would otherwise allocate it anew each time.
 void BeginBlockFixups() {
-    g_fixups.local.Reset();
+    g_fixups.local.Clear();
     g_fixups.local.offsetBase = g_code.pc;
     g_fixups.blockFirstGlobal = g_fixups.global.records.size();
 }
@@ -251,7 +261,12 @@ int NewChain(FixupTable& table) {
 
 int AddFixup(int destination, int origin, int kind, FixupTable& table) {
     if (destination == kNewChain) destination = NewChain(table);
-    if (table.records.size() == table.records.capacity()) table.records.reserve(table.records.size() + kFixupGrowth);
+    // The table grows by doubling (by kFixupGrowth records at least): growing
+    // by a fixed step would copy a long table over and over.
+    if (table.records.size() == table.records.capacity()) {
+        g_fixups.visits += table.records.size();
+        table.records.reserve(table.records.size() + std::max<std::size_t>(kFixupGrowth, table.records.size()));
+    }
     const Token& t = g_lexer.token;
     table.records.push_back(FixupRecord{true, kind, origin, destination, t.pos});
     Index(table, static_cast<int>(table.records.size() - 1));

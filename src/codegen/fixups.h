@@ -41,6 +41,8 @@ struct FixupTable {
     int offsetBase = 0;
 
     void Reset();
+    // Empties the table as Reset does, keeping the room of its lists.
+    void Clear();
 };
 
 struct FixupsState {

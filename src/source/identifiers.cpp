@@ -28,7 +28,10 @@ void IdentifierState::Reset() {
 
 namespace {
 
-constexpr std::size_t kInitialSlots = 256;
+constexpr std::size_t kInitialSlots = 1024;
+// At most a quarter of the slots are used: the lexer finds nearly every name
+// in its first slot.
+constexpr std::size_t kSlotsPerName = 4;
 constexpr std::string_view kDefinedKeyword = "defined";
 
 // Whether entry `e` holds `text` (whose folded hash is `hash`). Names are
@@ -63,8 +66,7 @@ void Grow() {
 
 NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
     IdentifierState& st = g_identifiers;
-    // At most half the slots are used, so that probing stays short.
-    if (2 * (st.names.size() + 1) > st.slots.size()) {
+    if (kSlotsPerName * (st.names.size() + 1) > st.slots.size()) {
         Grow();
         slot = SlotOf(text, hash);
     }

@@ -59,6 +59,23 @@ void SymbolsState::Reset() {
     g_predefined = PredefinedState{};
 }
 
+namespace {
+
+// A hidden row counts only in internal mode.
+template <typename Row>
+const Row* Visible(const Row* row) {
+    return row != nullptr && row->hidden && !g_source.internalMode ? nullptr : row;
+}
+
+// The built-in command a name calls: hidden rows only in internal mode, and
+// never a variant row.
+const tables::CommandEntry* CommandOf(NameId name) {
+    const tables::CommandEntry* row = Visible(CommandRowOf(name));
+    return row != nullptr && tables::IsVariantRow(*row) ? nullptr : row;
+}
+
+}  // namespace
+
 void SymbolTable::Refresh() const {
     if (generation == g_identifiers.generation) return;
     generation = g_identifiers.generation;
@@ -76,10 +93,15 @@ Symbol* SymbolTable::Find(std::string_view name) const {
     return id < byName.size() ? byName[id] : nullptr;
 }
 
-void SymbolTable::Insert(std::unique_ptr<Symbol> symbol) {
+Symbol* SymbolTable::Find(NameId name) const {
+    Refresh();
+    return name < byName.size() ? byName[name] : nullptr;
+}
+
+void SymbolTable::Insert(std::unique_ptr<Symbol> symbol, NameId name) {
     Refresh();
     Symbol* s = symbol.get();
-    s->nameId = InternName(s->name);
+    s->nameId = name;
     if (s->nameId >= byName.size()) byName.resize(g_identifiers.names.size(), nullptr);
     byName[s->nameId] = s;
     owned.push_back(std::move(symbol));
@@ -116,8 +138,9 @@ std::string FullName(const Symbol& symbol) {
 }
 
 Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string_view name) {
-    if (FindCommand(name) != nullptr) Report(Msg::ReservedKeyword, pos, {name});
-    if (Symbol* existing = table.Find(name)) {
+    const NameId id = InternName(name);
+    if (CommandOf(id) != nullptr) Report(Msg::ReservedKeyword, pos, {name});
+    if (Symbol* existing = table.Find(id)) {
         if ((flags & kDeclareSilent) == 0) Report(Msg::DuplicateIdentifier, pos, {FullName(*existing)});
         return Declared{existing, true};
     }
@@ -127,7 +150,7 @@ Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string
     s->declared = pos;
     s->sourceIndex = g_lexer.token.sourceIndex;
     s->name = name;
-    table.Insert(std::move(symbol));
+    table.Insert(std::move(symbol), id);
     return Declared{s, false};
 }
 
@@ -196,16 +219,8 @@ Symbol* LookupLabel(std::string_view name) {
     return s;
 }
 
-// A hidden row counts only in internal mode.
-template <typename Row>
-const Row* Visible(const Row* row) {
-    return row != nullptr && row->hidden && !g_source.internalMode ? nullptr : row;
-}
 
-const tables::CommandEntry* FindCommand(std::string_view name) {
-    const tables::CommandEntry* row = Visible(CommandRowOf(InternName(name)));
-    return row != nullptr && tables::IsVariantRow(*row) ? nullptr : row;
-}
+const tables::CommandEntry* FindCommand(std::string_view name) { return CommandOf(InternName(name)); }
 
 const tables::EditorVariable* FindEditorVariable(std::string_view name) {
     return Visible(EditorVariableRowOf(InternName(name)));

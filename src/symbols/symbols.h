@@ -82,7 +82,9 @@ struct SymbolTable {
     Symbol* last = nullptr;
 
     Symbol* Find(std::string_view name) const;
-    void Insert(std::unique_ptr<Symbol> symbol);
+    Symbol* Find(NameId name) const;
+    // Adds a symbol whose name is interned as `name`.
+    void Insert(std::unique_ptr<Symbol> symbol, NameId name);
     // Empties the table; its index keeps its room for the next scope.
     void Clear();
     std::size_t Size() const { return owned.size(); }
