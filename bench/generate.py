@@ -28,11 +28,12 @@ def _procedure(rng, index, lua):
     """One procedure, as Quip and as Lua lines."""
     q, l = [], []
     q.append("integer proc Work%d(integer count, var integer total, string name)" % index)
-    q.append("    integer i, j = %d, k" % rng.randint(0, 9))
+    q.append("    integer i = 0, j = %d, k = 0" % rng.randint(0, 9))
     q.append("    string text[80], part[20]")
+    q += ["    text = name", "    part = \"\""]
     l.append("local function Work%d(count, total, name)" % index)
     l.append("  local i, j, k = 0, %d, 0" % rng.randint(0, 9))
-    l.append("  local text, part = '', ''")
+    l.append("  local text, part = name, ''")
     for _ in range(rng.randint(2, 4)):
         kind = rng.random()
         e = _expr(rng, ["i", "j", "k", "count"], 2)
@@ -64,8 +65,8 @@ def _procedure(rng, index, lua):
         else:
             q += ["    do 3 times", "        total = total + %s" % e, "        AddLine(text)", "    enddo"]
             l += ["  for _ = 1, 3 do", "    total = total + %s" % le, "    addline(text)", "  end"]
-    q += ["    return(j + k)", "end", ""]
-    l += ["  return j + k", "end", ""]
+    q += ["    return(i + j + k + count + total + Length(text) + Length(part))", "end", ""]
+    l += ["  return i + j + k + count + total + #text + #part", "end", ""]
     return q, l
 
 

@@ -10,8 +10,6 @@ namespace quip {
 
 namespace {
 
-constexpr std::uint32_t kHashSeed = 5381;
-constexpr std::uint32_t kHashMultiplier = 33;
 
 // The load test runs when the check counter exceeds this or one sixteenth of
 // the bucket count, whichever is larger.
@@ -78,11 +76,11 @@ std::uint32_t HashText(std::string_view text, bool foldCase) {
     std::uint32_t h = kHashSeed;
     if (foldCase) {
         for (char c : text) {
-            h = h * kHashMultiplier + AsciiUpper(static_cast<unsigned char>(c));
+            h = FoldedHashStep(h, static_cast<unsigned char>(c));
         }
     } else {
         for (char c : text) {
-            h = h * kHashMultiplier + static_cast<unsigned char>(c);
+            h = HashStep(h, static_cast<unsigned char>(c));
         }
     }
     return h;

@@ -68,6 +68,14 @@ constexpr bool HasFlag(HashFlags set, HashFlags flag) {
 // 32 bits. With `foldCase` each byte is taken in its ASCII upper-case form.
 std::uint32_t HashText(std::string_view text, bool foldCase);
 
+// The steps of that hash, for callers that hash bytes as they read them.
+inline constexpr std::uint32_t kHashSeed = 5381;
+inline constexpr std::uint32_t kHashMultiplier = 33;
+constexpr std::uint32_t HashStep(std::uint32_t h, unsigned char c) { return h * kHashMultiplier + c; }
+constexpr std::uint32_t FoldedHashStep(std::uint32_t h, unsigned char c) {
+    return HashStep(h, (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c);
+}
+
 class HashTable {
 public:
     static constexpr std::size_t kDefaultBucketCount = 32;

@@ -36,6 +36,7 @@ void RemoveCode(int offset, int count) {
     int tail = end - (offset + count);
     if (tail > 0) {
         std::memmove(g_code.bytes.get() + offset, g_code.bytes.get() + offset + count, static_cast<std::size_t>(tail));
+        g_code.bytesMoved += static_cast<std::uint64_t>(tail);
     }
     const int last = offset + count - 1;
     MoveCodeOffsets(std::span<const int>(&last, 1), -count);

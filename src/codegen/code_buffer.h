@@ -48,6 +48,7 @@ struct CodeBufferState {
     // needs to know whether the code before the join ends in a return.
     int lastInstruction = kNoLastOpcode;
     CodeHooks hooks;
+    std::uint64_t bytesMoved = 0;  // bytes moved by RemoveCode (the scaling checks count them)
 
     void Reset();
 };

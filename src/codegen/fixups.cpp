@@ -16,8 +16,18 @@ FixupsState g_fixups;
 
 void FixupTable::Reset() { *this = FixupTable{}; }
 
+void FixupTable::Clear() {
+    records.clear();
+    chainCounter = kFirstChain;
+    chainHeads.clear();
+    offsetHeads.clear();
+    offsetBase = 0;
+}
+
+// The local table keeps its room from block to block: a program's blocks
+// would otherwise allocate it anew each time.
 void BeginBlockFixups() {
-    g_fixups.local.Reset();
+    g_fixups.local.Clear();
     g_fixups.local.offsetBase = g_code.pc;
     g_fixups.blockFirstGlobal = g_fixups.global.records.size();
 }
@@ -71,6 +81,7 @@ int ForEachTargeting(FixupTable& table, int key, Visit visit) {
     *head = kNoRecord;
     int visited = 0;
     while (node != kNoRecord) {
+        ++g_fixups.visits;
         FixupRecord& r = table.records[static_cast<std::size_t>(node)];
         int next = r.next;
         if (r.active && r.destination == key) {
@@ -87,6 +98,7 @@ int ForEachTargeting(FixupTable& table, int key, Visit visit) {
 void Unlink(FixupTable& table, int index) {
     int* link = HeadOf(table, table.records[static_cast<std::size_t>(index)].destination);
     while (link != nullptr && *link != kNoRecord) {
+        ++g_fixups.visits;
         if (*link == index) {
             *link = table.records[static_cast<std::size_t>(index)].next;
             return;
@@ -96,6 +108,7 @@ void Unlink(FixupTable& table, int index) {
 }
 
 void RebuildIndex(FixupTable& table) {
+    g_fixups.visits += table.chainHeads.size() + table.offsetHeads.size() + table.records.size();
     table.chainHeads.assign(table.chainHeads.size(), kNoRecord);
     table.offsetHeads.assign(table.offsetHeads.size(), kNoRecord);
     for (std::size_t i = 0; i < table.records.size(); ++i) {
@@ -111,6 +124,7 @@ int CountBelow(std::span<const int> points, int offset) {
 // Moves the offsets of records [first, end) of `table`; a destination
 // below 0 is a chain identifier and does not move.
 void MoveRecords(FixupTable& table, std::size_t first, std::span<const int> points, int delta) {
+    g_fixups.visits += table.records.size() - std::min(first, table.records.size());
     for (std::size_t i = first; i < table.records.size(); ++i) {
         FixupRecord& r = table.records[i];
         if (!r.active) continue;
@@ -149,6 +163,7 @@ void UndefinedFixup(const FixupRecord& r) {
 
 // Range and order checks of the end pass; false after an error.
 bool CheckRecords(const FixupTable& table) {
+    g_fixups.visits += 2 * table.records.size();
     for (const FixupRecord& r : table.records) {
         if (r.active && r.origin != kNoOrigin && IsJumpKind(r.kind) && std::abs(r.destination - r.origin) > kMaxJump) {
             RangeError(r);
@@ -174,6 +189,7 @@ bool CheckRecords(const FixupTable& table) {
 // its destination by the number of those below it; then every holder of
 // code offsets moves once.
 void ShortenJumps() {
+    g_fixups.visits += g_fixups.local.records.size();
     std::vector<int> shortened;  // origins of the shortened jumps, ascending
     for (FixupRecord& r : g_fixups.local.records) {
         if (!r.active || r.origin == kNoOrigin) continue;
@@ -194,11 +210,13 @@ void ShortenJumps() {
 void MoveCode(int from, int to, int length) {
     if (length > 0 && from != to) {
         std::memmove(g_code.bytes.get() + to, g_code.bytes.get() + from, static_cast<std::size_t>(length));
+        g_fixups.visits += static_cast<std::uint64_t>(length);
     }
 }
 
 // Writes the displacements, compacting the block behind each short jump.
 void PatchLocal(int start, int length) {
+    g_fixups.visits += g_fixups.local.records.size();
     int removed = 0;
     int copyPoint = start;  // old offset of the first byte not yet moved
     for (const FixupRecord& r : g_fixups.local.records) {
@@ -222,6 +240,7 @@ void PatchLocal(int start, int length) {
 }
 
 void PatchGlobal() {
+    g_fixups.visits += g_fixups.global.records.size();
     for (const FixupRecord& r : g_fixups.global.records) {
         if (!r.active || r.origin == kNoOrigin) continue;
         if (r.origin >= g_code.pc) {
@@ -242,7 +261,12 @@ int NewChain(FixupTable& table) {
 
 int AddFixup(int destination, int origin, int kind, FixupTable& table) {
     if (destination == kNewChain) destination = NewChain(table);
-    if (table.records.size() == table.records.capacity()) table.records.reserve(table.records.size() + kFixupGrowth);
+    // The table grows by doubling (by kFixupGrowth records at least): growing
+    // by a fixed step would copy a long table over and over.
+    if (table.records.size() == table.records.capacity()) {
+        g_fixups.visits += table.records.size();
+        table.records.reserve(table.records.size() + std::max<std::size_t>(kFixupGrowth, table.records.size()));
+    }
     const Token& t = g_lexer.token;
     table.records.push_back(FixupRecord{true, kind, origin, destination, t.pos});
     Index(table, static_cast<int>(table.records.size() - 1));
@@ -278,6 +302,7 @@ void MoveFixupOffsets(std::span<const int> points, int delta) {
 
 void DiscardFixups(int low, int high) {
     for (FixupTable* table : {&g_fixups.local, &g_fixups.global}) {
+        g_fixups.visits += table->records.size();
         for (FixupRecord& r : table->records) {
             if (r.origin > low && r.origin < high) r.active = false;
         }

@@ -41,6 +41,8 @@ struct FixupTable {
     int offsetBase = 0;
 
     void Reset();
+    // Empties the table as Reset does, keeping the room of its lists.
+    void Clear();
 };
 
 struct FixupsState {
@@ -48,6 +50,9 @@ struct FixupsState {
     FixupTable global;  // references to definitions; jumps at the top level
     std::size_t blockFirstGlobal = 0;  // the first global record made in the current block
     bool valueContext = false;  // jumps are emitted plainly, without peepholes
+    // Records and index slots visited and code bytes moved: the work the
+    // scaling checks count, which must grow linearly with the program.
+    std::uint64_t visits = 0;
 
     void Reset();
 };

@@ -184,6 +184,7 @@ void ResetCompilerState() {
     g_diag.Reset();
     g_files.Reset();
     g_find.Reset();
+    platform::g_platform.Reset();
     g_source.Reset();
     g_lexer.Reset();
     g_identifiers.Reset();

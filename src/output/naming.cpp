@@ -74,8 +74,10 @@ void OpenOutputFile(Options& o) {
 }
 
 void OpenMapFile(Options& o) {
-    NameMapFile(o);
+    // Without -m the map file's name is never used; naming it would cost a
+    // search of its directory.
     if (!o.mapFile) return;
+    NameMapFile(o);
     // The map file takes slot 0, outside the stack of source levels.
     int slot = FileCreateInSlot(kMapSlot, FileMode::Write, o.mapName);
     if (slot == kNoFile) return;

@@ -144,9 +144,12 @@ inline constexpr std::uint32_t kAttrArchive = 0x20;
 struct FoundFile {
     std::string name;            // the name only, as stored on disk
     std::uint32_t attributes{};  // kAttr* bits; a dot-file counts as hidden on POSIX
-    std::uint16_t dosTime{};     // last-write time, local, packed FAT time
-    std::uint16_t dosDate{};     // last-write time, local, packed FAT date
+    std::int64_t writeTime{};    // last-write time, in the system's own units
 };
+
+// A last-write time as local time, packed FAT time and date. Converting
+// reads the time zone, so it is done only for the callers that need it.
+void PackWriteTime(std::int64_t writeTime, std::uint16_t& time, std::uint16_t& date);
 
 using SearchHandle = std::intptr_t;
 inline constexpr SearchHandle kInvalidSearch = -1;
@@ -155,13 +158,50 @@ inline constexpr SearchHandle kInvalidSearch = -1;
 // (searched as written) and a last component that may hold the wildcards '*'
 // and '?'. Names are matched without regard to letter case. Returns the
 // first entry, or kInvalidSearch when nothing matches. Entries "." and ".."
-// are never returned.
+// are never returned. A last component without wildcards that names an
+// existing entry exactly gives that entry first (on POSIX without reading
+// the directory; its other spellings follow from a directory listing).
 SearchHandle SearchFirst(std::string_view pattern, FoundFile& found);
 bool SearchNext(SearchHandle search, FoundFile& found);
 void SearchClose(SearchHandle search);
 
 // Whether `path` names an existing directory.
 bool IsDirectory(std::string_view path);
+// What `path` names (symbolic links followed), without the further
+// questions of OsExamine.
+FileKind KindOf(std::string_view path);
+
+// ---------------------------------------------------------------------------
+// What the layer keeps for one compilation.
+
+// The entry names of a directory as read once (POSIX), kept for the
+// compilation while the directory does not change: a name that does not
+// exist exactly is looked up ignoring letter case in this list, so that a
+// directory is read once however many such names are asked for. Windows
+// searches with the system's own call, which needs no listing.
+struct DirectoryListing {
+    std::string directory;              // absolute path
+    std::vector<std::string> names;     // in the directory's order
+    std::int64_t changedSeconds = 0;    // the directory's modification time when read
+    std::int64_t changedNanoseconds = 0;
+};
+
+struct PlatformState {
+    std::vector<DirectoryListing> listings;
+    std::string currentDirectory;       // read once; the compiler never changes it
+    std::uint64_t directoriesRead = 0;  // listings read (the scaling checks count them)
+    std::uint64_t entriesRead = 0;      // directory entries read
+    // The facts of the file opened last, answered by OsExamineOpen without
+    // asking the system again: an open file's kind and identity never change.
+    FileHandle examinedHandle = kInvalidFile;
+    FileFacts examinedFacts;
+    std::int64_t lastYield = -1;        // MonotonicMilliseconds of the last yield; -1: none yet
+    std::uint64_t yields = 0;           // yields done
+
+    void Reset();
+};
+
+extern PlatformState g_platform;
 
 // ---------------------------------------------------------------------------
 // Time.
@@ -190,7 +230,19 @@ int RunAndWait(std::string_view program, const std::vector<std::string>& argumen
 // cannot tell.
 std::string ExecutablePath(std::string_view argv0);
 
-// Gives the processor to other threads once.
+// Gives the processor to other threads once, at once.
+void YieldNow();
+
+// A clock for measuring work, in milliseconds from an arbitrary start; it
+// never goes back.
+std::int64_t MonotonicMilliseconds();
+
+// Gives the processor to other threads once, when at least
+// kYieldInterval milliseconds of work passed since the last time (or since
+// the first call). The compiler calls it after every procedure; yielding
+// each time made a compilation many times slower on a machine whose
+// processors are all busy, and a short compilation now never yields.
+inline constexpr std::int64_t kYieldInterval = 10;
 void YieldTimeSlice();
 
 // Ends the process with `code`. Standard output must be flushed before.

@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -86,20 +88,18 @@ bool EntryExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+const DirectoryListing* Listing(const std::string& dir);
+
 // The entry of directory `dir` whose name equals `component` ignoring ASCII
 // case. When several do, the smallest name wins, so the choice does not
 // depend on the directory's order.
 std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view component) {
-    DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (stream == nullptr) return std::nullopt;
+    const DirectoryListing* listing = Listing(dir.empty() ? "." : dir);
+    if (listing == nullptr) return std::nullopt;
     std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(stream)) {
-        std::string_view entryName = entry->d_name;
-        if (EqualIgnoringCase(entryName, component) && (!best || entryName < *best)) {
-            best = std::string(entryName);
-        }
+    for (const std::string& entryName : listing->names) {
+        if (EqualIgnoringCase(entryName, component) && (!best || entryName < *best)) best = entryName;
     }
-    ::closedir(stream);
     return best;
 }
 
@@ -155,41 +155,145 @@ void PackDosDateTime(const std::tm& tm, std::uint16_t& time, std::uint16_t& date
 
 int ToFd(FileHandle file) { return static_cast<int>(file); }
 
+// ---------------------------------------------------------------------------
+// Directory listings, kept for the compilation (see DirectoryListing).
+
+// The current directory, asked for once per compilation; empty when the
+// system cannot tell.
+const std::string& CurrentDirectory() {
+    std::string& cwd = g_platform.currentDirectory;
+    if (!cwd.empty()) return cwd;
+    std::string buffer(256, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return cwd;
+        buffer.resize(buffer.size() * 2);
+    }
+    cwd = buffer.substr(0, buffer.find('\0'));
+    return cwd;
+}
+
+// The absolute form of a directory name, the key of its listing.
+std::string AbsoluteDirectory(std::string_view dir) {
+    std::string path = !dir.empty() && dir.front() == '/' ? std::string(dir) : CurrentDirectory() + "/" + std::string(dir);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+bool SameStamp(const DirectoryListing& listing, const struct stat& st) {
+    return listing.changedSeconds == st.st_mtim.tv_sec && listing.changedNanoseconds == st.st_mtim.tv_nsec;
+}
+
+// Reads the names of the directory `dir` into `listing`; false when it
+// cannot be read.
+bool ReadListing(const std::string& dir, const struct stat& st, DirectoryListing& listing) {
+    DIR* stream = ::opendir(dir.c_str());
+    if (stream == nullptr) return false;
+    listing.names.clear();
+    listing.changedSeconds = st.st_mtim.tv_sec;
+    listing.changedNanoseconds = st.st_mtim.tv_nsec;
+    ++g_platform.directoriesRead;
+    while (const dirent* entry = ::readdir(stream)) {
+        ++g_platform.entriesRead;
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") listing.names.emplace_back(name);
+    }
+    ::closedir(stream);
+    return true;
+}
+
+// The listing of directory `dir`, read when it was not read before in this
+// compilation or the directory changed since; nullptr (with errno set) when
+// `dir` is no directory that can be read.
+const DirectoryListing* Listing(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return nullptr;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return nullptr;
+    }
+    const std::string key = AbsoluteDirectory(dir);
+    for (DirectoryListing& listing : g_platform.listings) {
+        if (listing.directory != key) continue;
+        if (SameStamp(listing, st) || ReadListing(dir, st, listing)) return &listing;
+        return nullptr;
+    }
+    DirectoryListing fresh;
+    fresh.directory = key;
+    if (!ReadListing(dir, st, fresh)) return nullptr;
+    g_platform.listings.push_back(std::move(fresh));
+    return &g_platform.listings.back();
+}
+
+// Keeps a listing in step with an entry this process added or removed,
+// so that its own outputs do not make the directory be read again.
+void NoteEntry(std::string_view path, bool added) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string_view::npos ? "." : std::string(path.substr(0, slash == 0 ? 1 : slash));
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::string key = AbsoluteDirectory(dir);
+    for (DirectoryListing& listing : g_platform.listings) {
+        if (listing.directory != key) continue;
+        std::vector<std::string>& names = listing.names;
+        names.erase(std::remove(names.begin(), names.end(), name), names.end());
+        if (added) names.emplace_back(name);
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) == 0) {
+            listing.changedSeconds = st.st_mtim.tv_sec;
+            listing.changedNanoseconds = st.st_mtim.tv_nsec;
+        }
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Searches
+
 struct Search {
-    DIR* stream = nullptr;
-    std::string pattern;
+    std::string dir;            // the directory searched, as opened
+    std::string pattern;        // the last component
+    std::string exact;          // the entry found by its exact name, skipped in the listing
+    std::size_t next = 0;       // the next name of the listing
 };
 
-// Reads entries of `search` until one matches, and describes it.
-bool NextMatch(Search& search, FoundFile& found) {
-    while (const dirent* entry = ::readdir(search.stream)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !WildcardMatch(search.pattern, name)) continue;
+bool HasWildcards(std::string_view pattern) { return pattern.find_first_of("*?") != std::string_view::npos; }
 
-        struct stat st {};
-        const int dirFd = ::dirfd(search.stream);
-        if (::fstatat(dirFd, entry->d_name, &st, 0) != 0 &&
-            ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;  // removed since the directory was read
-        }
+// Describes the entry `name` of the directory searched; false when it is
+// gone.
+bool DescribeEntry(const std::string& path, std::string_view name, FoundFile& found) {
+    // A symbolic link is described by its target; a dangling one, which
+    // the directory lists all the same, by itself.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        if (::stat(path.c_str(), &target) == 0) st = target;
+    }
+    std::uint32_t attributes = 0;
+    if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
+    if (S_ISREG(st.st_mode)) attributes |= kAttrArchive;
+    if (name.front() == '.') attributes |= kAttrHidden;
+    if ((st.st_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
+    found.name = std::string(name);
+    found.attributes = attributes;
+    found.writeTime = st.st_mtim.tv_sec;
+    return true;
+}
 
-        std::uint32_t attributes = 0;
-        if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
-        if (S_ISREG(st.st_mode)) attributes |= kAttrArchive;
-        if (name.front() == '.') attributes |= kAttrHidden;
-        if ((st.st_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
+std::string EntryPath(const std::string& dir, std::string_view name) {
+    std::string path = dir;
+    if (path != "/") path.push_back('/');
+    path.append(name);
+    return path;
+}
 
-        std::tm local{};
-        const std::time_t mtime = st.st_mtim.tv_sec;
-        if (::localtime_r(&mtime, &local) != nullptr) {
-            PackDosDateTime(local, found.dosTime, found.dosDate);
-        } else {
-            found.dosTime = 0;
-            found.dosDate = (1 << 5) | 1;
-        }
-        found.name = std::string(name);
-        found.attributes = attributes;
-        return true;
+// The next entry of `listing` (the directory searched) that matches, and
+// describes it.
+bool NextMatch(Search& search, const DirectoryListing* listing, FoundFile& found) {
+    if (listing == nullptr) return false;
+    while (search.next < listing->names.size()) {
+        const std::string& name = listing->names[search.next++];
+        if (name == search.exact || !WildcardMatch(search.pattern, name)) continue;
+        if (DescribeEntry(EntryPath(search.dir, name), name, found)) return true;
     }
     return false;
 }
@@ -202,12 +306,8 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
     if (name.empty()) return {};
     std::string joined;
     if (name.front() != '/') {
-        std::string cwd(256, '\0');
-        while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
-            if (errno != ERANGE) return {};
-            cwd.resize(cwd.size() * 2);
-        }
-        cwd.resize(cwd.find('\0'));
+        const std::string& cwd = CurrentDirectory();
+        if (cwd.empty()) return {};
         joined = cwd + '/';
     }
     joined += name;
@@ -236,8 +336,13 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
 }
 
 void EnsureStandardStreams() {
+    // One poll tells which of the three are closed (POLLNVAL); where it
+    // fails, each is asked on its own.
+    pollfd streams[] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+    const bool polled = ::poll(streams, 3, 0) >= 0;
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const bool closed = polled ? (streams[fd].revents & POLLNVAL) != 0 : ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+        if (!closed) continue;
         // The descriptors below `fd` are open by now, so the null device
         // takes `fd` itself. Where even it cannot be opened nothing better
         // is at hand, and the slot stays closed.
@@ -287,14 +392,6 @@ std::string WithoutTrailingDots(std::string_view name) {
     return path;
 }
 
-// Opening with O_NONBLOCK never waits (for the writer of a FIFO, say);
-// once open the file is switched back to ordinary blocking reads.
-int OpenWithoutWaiting(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
-    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 FileFacts FactsOf(const struct stat& st) {
     FileFacts facts;
     facts.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -307,6 +404,21 @@ FileFacts FactsOf(const struct stat& st) {
     }
     return facts;
 }
+
+// Opening with O_NONBLOCK never waits (for the writer of a FIFO, say);
+// once open the file is switched back to ordinary blocking reads. An
+// ordinary file ignores the flag, so it keeps it and saves the calls.
+int OpenWithoutWaiting(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd < 0) return fd;
+    struct stat st {};
+    const bool examined = ::fstat(fd, &st) == 0;
+    if (!examined || !S_ISREG(st.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    g_platform.examinedHandle = examined ? static_cast<FileHandle>(fd) : kInvalidFile;
+    if (examined) g_platform.examinedFacts = FactsOf(st);
+    return fd;
+}
+
 
 }  // namespace
 
@@ -324,6 +436,7 @@ FileHandle OsOpen(std::string_view name, OpenMode mode) {
             fd = OpenWithoutWaiting(*resolved, flags);
         }
     }
+    if (fd >= 0 && mode == OpenMode::Create) NoteEntry(path, true);
     return fd < 0 ? kInvalidFile : static_cast<FileHandle>(fd);
 }
 
@@ -331,6 +444,7 @@ FileHandle OsCreateNew(std::string_view name, std::string_view likeName) {
     const std::string path = WithoutTrailingDots(name);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return kInvalidFile;
+    NoteEntry(path, true);
     struct stat like {};
     const std::string likePath = WithoutTrailingDots(likeName);
     if (!likeName.empty() && ::stat(likePath.c_str(), &like) == 0 && S_ISREG(like.st_mode)) {
@@ -358,6 +472,7 @@ FileFacts OsExamine(std::string_view name) {
 }
 
 FileFacts OsExamineOpen(FileHandle file) {
+    if (file == g_platform.examinedHandle) return g_platform.examinedFacts;
     struct stat st {};
     if (::fstat(ToFd(file), &st) != 0) return FileFacts{FileKind::Unknown, {}, false};
     return FactsOf(st);
@@ -403,59 +518,89 @@ std::int64_t OsSeek(FileHandle file, std::int64_t offset, SeekOrigin origin) {
     return ::lseek(ToFd(file), static_cast<off_t>(offset), whence);
 }
 
-bool OsClose(FileHandle file) { return ::close(ToFd(file)) == 0; }
+bool OsClose(FileHandle file) {
+    if (file == g_platform.examinedHandle) g_platform.examinedHandle = kInvalidFile;
+    return ::close(ToFd(file)) == 0;
+}
 
 DeleteResult OsRemove(std::string_view name) {
     const std::string path = WithoutTrailingDots(name);
-    if (::unlink(path.c_str()) == 0) return DeleteResult::Deleted;
+    if (::unlink(path.c_str()) == 0) {
+        NoteEntry(path, false);
+        return DeleteResult::Deleted;
+    }
     return errno == ENOENT ? DeleteResult::Missing : DeleteResult::Failed;
 }
 
 bool OsRename(std::string_view oldName, std::string_view newName) {
     const std::string from = WithoutTrailingDots(oldName);
     const std::string to = WithoutTrailingDots(newName);
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    NoteEntry(from, false);
+    NoteEntry(to, true);
+    return true;
 }
 
 SearchHandle SearchFirst(std::string_view pattern, FoundFile& found) {
-    std::string dir = ".";
+    auto search = std::make_unique<Search>();
     std::string_view namePattern = pattern;
     if (const std::size_t slash = pattern.rfind('/'); slash != std::string_view::npos) {
-        dir = std::string(pattern.substr(0, slash == 0 ? 1 : slash));
+        search->dir = pattern.substr(0, slash == 0 ? 1 : slash);
         namePattern = pattern.substr(slash + 1);
+    } else {
+        // Appended, not assigned: GCC 12 misreads the assignment of a short
+        // literal here as an overlapping copy (-Wrestrict).
+        search->dir.push_back('.');
     }
-
-    auto search = std::make_unique<Search>();
     search->pattern = std::string(namePattern);
-    search->stream = ::opendir(dir.c_str());
-    if (search->stream == nullptr && errno == ENOENT) {
-        if (const std::optional<std::string> resolved = ResolveIgnoringCase(dir)) {
-            search->stream = ::opendir(resolved->c_str());
-        }
+
+    // A name that exists as written is found without reading the directory.
+    if (!namePattern.empty() && !HasWildcards(namePattern) &&
+        DescribeEntry(std::string(pattern), namePattern, found)) {
+        search->exact = search->pattern;
+        return reinterpret_cast<SearchHandle>(search.release());
     }
-    if (search->stream == nullptr) return kInvalidSearch;
-    if (!NextMatch(*search, found)) {
-        ::closedir(search->stream);
-        return kInvalidSearch;
+    const DirectoryListing* listing = Listing(search->dir);
+    if (listing == nullptr) {
+        if (errno != ENOENT) return kInvalidSearch;
+        const std::optional<std::string> resolved = ResolveIgnoringCase(search->dir);
+        if (!resolved) return kInvalidSearch;
+        search->dir = *resolved;
+        listing = Listing(search->dir);
     }
+    if (!NextMatch(*search, listing, found)) return kInvalidSearch;
     return reinterpret_cast<SearchHandle>(search.release());
 }
 
 bool SearchNext(SearchHandle search, FoundFile& found) {
     if (search == kInvalidSearch) return false;
-    return NextMatch(*reinterpret_cast<Search*>(search), found);
+    Search& s = *reinterpret_cast<Search*>(search);
+    return NextMatch(s, Listing(s.dir), found);
 }
 
 void SearchClose(SearchHandle search) {
     if (search == kInvalidSearch) return;
     std::unique_ptr<Search> owned(reinterpret_cast<Search*>(search));
-    ::closedir(owned->stream);
 }
 
-bool IsDirectory(std::string_view path) {
+void PackWriteTime(std::int64_t writeTime, std::uint16_t& time, std::uint16_t& date) {
+    std::tm local{};
+    const auto seconds = static_cast<std::time_t>(writeTime);
+    if (::localtime_r(&seconds, &local) != nullptr) {
+        PackDosDateTime(local, time, date);
+    } else {
+        time = 0;
+        date = (1 << 5) | 1;
+    }
+}
+
+bool IsDirectory(std::string_view path) { return KindOf(path) == FileKind::Directory; }
+
+FileKind KindOf(std::string_view path) {
     const std::string name(path);
     struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(name.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unknown;
+    return FactsOf(st).kind;
 }
 
 bool CurrentUtcDosDateTime(std::uint16_t& time, std::uint16_t& date) {
@@ -534,7 +679,15 @@ std::string ExecutablePath(std::string_view argv0) {
     return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-void YieldTimeSlice() { ::sched_yield(); }
+void YieldNow() { ::sched_yield(); }
+
+std::int64_t MonotonicMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    constexpr std::int64_t kMillisecondsPerSecond = 1000;
+    constexpr std::int64_t kNanosecondsPerMillisecond = 1000000;
+    return static_cast<std::int64_t>(now.tv_sec) * kMillisecondsPerSecond + now.tv_nsec / kNanosecondsPerMillisecond;
+}
 
 void EndProcess(int code) { std::exit(code); }
 

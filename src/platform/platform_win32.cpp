@@ -66,15 +66,11 @@ void Describe(const WIN32_FIND_DATAA& data, FoundFile& found) {
     found.name = data.cFileName;
     found.attributes = data.dwFileAttributes &
                        (kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive);
-    FILETIME local{};
-    SYSTEMTIME st{};
-    if (::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) &&
-        ::FileTimeToSystemTime(&local, &st)) {
-        PackDosDateTime(st, found.dosTime, found.dosDate);
-    } else {
-        found.dosTime = 0;
-        found.dosDate = (1 << 5) | 1;
-    }
+    ULARGE_INTEGER written{};
+    written.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    written.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    found.writeTime = static_cast<std::int64_t>(written.QuadPart);
+    ++g_platform.entriesRead;
 }
 
 // Advances `search` past "." and ".." to the next real entry.
@@ -342,11 +338,29 @@ void SearchClose(SearchHandle search) {
     ::FindClose(reinterpret_cast<HANDLE>(search));
 }
 
+void PackWriteTime(std::int64_t writeTime, std::uint16_t& time, std::uint16_t& date) {
+    ULARGE_INTEGER written{};
+    written.QuadPart = static_cast<ULONGLONG>(writeTime);
+    FILETIME utc{};
+    utc.dwLowDateTime = written.LowPart;
+    utc.dwHighDateTime = written.HighPart;
+    FILETIME local{};
+    SYSTEMTIME st{};
+    if (::FileTimeToLocalFileTime(&utc, &local) && ::FileTimeToSystemTime(&local, &st)) {
+        PackDosDateTime(st, time, date);
+    } else {
+        time = 0;
+        date = (1 << 5) | 1;
+    }
+}
+
 bool IsDirectory(std::string_view path) {
     const std::string name(path);
     const DWORD attributes = ::GetFileAttributesA(name.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
+
+FileKind KindOf(std::string_view path) { return OsExamine(path).kind; }
 
 bool CurrentUtcDosDateTime(std::uint16_t& time, std::uint16_t& date) {
     SYSTEMTIME now{};
@@ -432,7 +446,9 @@ std::string ExecutablePath(std::string_view argv0) {
     return std::string(buffer, n);
 }
 
-void YieldTimeSlice() { ::Sleep(0); }
+void YieldNow() { ::Sleep(0); }
+
+std::int64_t MonotonicMilliseconds() { return static_cast<std::int64_t>(::GetTickCount64()); }
 
 void EndProcess(int code) { std::exit(code); }
 

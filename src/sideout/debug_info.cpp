@@ -42,6 +42,7 @@ void DebugLineEntry(int offset, int line) {
 void MoveLineEntries(std::span<const int> points, int delta) {
     if (points.empty()) return;
     for (auto entry = g_debug.lines.rbegin(); entry != g_debug.lines.rend() && entry->offset > points.front(); ++entry) {
+        ++g_debug.linesMoved;
         auto below = std::lower_bound(points.begin(), points.end(), entry->offset) - points.begin();
         entry->offset += delta * static_cast<int>(below);
     }

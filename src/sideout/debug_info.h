@@ -31,6 +31,7 @@ struct DebugInfoState {
     int currentSource = 0;                // number of the source being read
     std::vector<int> sourceStack;         // including sources while an include is read
     std::vector<LineEntry> lines;
+    std::uint64_t linesMoved = 0;         // line entries visited by moves (the scaling checks count them)
 
     void Reset();
 };

@@ -42,8 +42,20 @@ void FindCloseMatch(FindHandle handle) {
 }
 
 std::string_view FoundFileName() { return g_find.found.name; }
-std::uint16_t FoundFileDosTime() { return g_find.found.dosTime; }
-std::uint16_t FoundFileDosDate() { return g_find.found.dosDate; }
+// The time is converted when asked for: converting reads the time zone.
+std::uint16_t FoundFileDosTime() {
+    std::uint16_t time = 0;
+    std::uint16_t date = 0;
+    platform::PackWriteTime(g_find.found.writeTime, time, date);
+    return time;
+}
+
+std::uint16_t FoundFileDosDate() {
+    std::uint16_t time = 0;
+    std::uint16_t date = 0;
+    platform::PackWriteTime(g_find.found.writeTime, time, date);
+    return date;
+}
 
 bool FileExists(std::string_view pattern) {
     FindHandle handle = FindFirstMatch(0, pattern);

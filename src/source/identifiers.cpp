@@ -1,38 +1,170 @@
 #include "source/identifiers.h"
 
+#include <algorithm>
+
 #include "base/ascii.h"
 #include "base/diagnostics.h"
 #include "source/lexer.h"
+#include "source/source.h"
 #include "tables/keywords.h"
-#include "tables/named_constants.h"
 
 namespace quip {
 
 IdentifierState g_identifiers;
 
-// The keyword table is rebuilt with every compilation, so each one in a
-// process starts from the same state; the hooks stay installed.
+// The name table is emptied with every compilation, so each one in a
+// process starts from the same state; the hooks stay installed, and the
+// generation goes on counting.
 void IdentifierState::Reset() {
     IdentifierHooks installed = hooks;
+    std::uint32_t next = generation + 1;
     *this = IdentifierState{};
     hooks = installed;
+    generation = next;
 }
 
-void InitializeKeywords() {
-    for (const tables::Keyword& k : tables::KeywordList()) {
-        g_identifiers.keywords.Put(HashDatum::Owned(k.name), HashDatum::Integer(static_cast<std::int32_t>(k.kind)));
+// ---------------------------------------------------------------------------
+// The name table
+
+namespace {
+
+constexpr std::size_t kInitialSlots = 1024;
+// At most a quarter of the slots are used: the lexer finds nearly every name
+// in its first slot.
+constexpr std::size_t kSlotsPerName = 4;
+constexpr std::string_view kDefinedKeyword = "defined";
+
+// Whether entry `e` holds `text` (whose folded hash is `hash`). Names are
+// nearly always spelled alike, so the exact comparison comes first.
+bool Holds(const NameEntry& e, std::string_view text, std::uint32_t hash) {
+    if (e.hash != hash || e.text.size() != text.size()) return false;
+    const char* stored = e.text.data();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (stored[i] != text[i]) return EqualsIgnoringCase(e.text, text);
+    }
+    return true;
+}
+
+// The slot of `text`: where its entry is, or the empty slot where it goes.
+std::size_t SlotOf(std::string_view text, std::uint32_t hash) {
+    const IdentifierState& st = g_identifiers;
+    const std::size_t mask = st.slots.size() - 1;
+    for (std::size_t i = FirstSlot(hash, st.slots.size());; i = (i + 1) & mask) {
+        const NameId id = st.slots[i];
+        if (id == kNoName || Holds(st.names[id], text, hash)) return i;
     }
 }
+
+void Grow() {
+    IdentifierState& st = g_identifiers;
+    st.slots.assign(2 * st.slots.size(), kNoName);
+    for (NameId id = 0; id < st.names.size(); ++id) {
+        const NameEntry& e = st.names[id];
+        st.slots[SlotOf(e.text, e.hash)] = id;
+    }
+}
+
+NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
+    IdentifierState& st = g_identifiers;
+    if (kSlotsPerName * (st.names.size() + 1) > st.slots.size()) {
+        Grow();
+        slot = SlotOf(text, hash);
+    }
+    const auto id = static_cast<NameId>(st.names.size());
+    NameEntry& e = st.names.emplace_back();
+    e.text = text;
+    e.hash = hash;
+    st.slots[slot] = id;
+    return id;
+}
+
+// A new table starts with the keywords, so that a name met later is a
+// keyword exactly when its entry says so.
+void EnsureTable() {
+    IdentifierState& st = g_identifiers;
+    if (!st.slots.empty()) return;
+    st.slots.assign(kInitialSlots, kNoName);
+    for (const tables::Keyword& k : tables::KeywordList()) {
+        st.names[InternName(k.name)].keyword = k.kind;
+    }
+    st.names[InternName(kDefinedKeyword)].keyword = TokenKind::Defined;
+}
+
+// The current token's name, when `text` is that token's text and the name
+// belongs to this table.
+NameId CurrentTokenName(std::string_view text) {
+    const Token& t = g_lexer.token;
+    if (text.data() != t.text.data() || text.size() != t.text.size()) return kNoName;
+    return t.nameGeneration == g_identifiers.generation ? t.name : kNoName;
+}
+
+}  // namespace
+
+NameId InternNewName(std::string_view text, std::uint32_t hash) {
+    EnsureTable();
+    const std::size_t slot = SlotOf(text, hash);
+    const NameId found = g_identifiers.slots[slot];
+    return found != kNoName ? found : Insert(text, hash, slot);
+}
+
+NameId InternName(std::string_view text) {
+    if (NameId id = CurrentTokenName(text); id != kNoName) return id;
+    return InternName(text, NameHash(text));
+}
+
+NameId FindName(std::string_view text) {
+    if (NameId id = CurrentTokenName(text); id != kNoName) return id;
+    EnsureTable();
+    return g_identifiers.slots[SlotOf(text, NameHash(text))];
+}
+
+void InitializeKeywords() { EnsureTable(); }
+
+// ---------------------------------------------------------------------------
+// Built-in names
+
+namespace {
+
+// The row of `name` in a built-in table: the range of its first letter
+// (the "_" and digits start no built-in name), then a binary search.
+template <typename Row>
+const Row* SearchBuiltin(std::span<const Row> rows, const tables::LetterIndex& index, std::string_view name) {
+    if (name.empty()) return nullptr;
+    char first = ToLowerAscii(name[0]);
+    if (first < 'a' || first > 'z') return nullptr;
+    std::size_t letter = static_cast<std::size_t>(first - 'a');
+    auto begin = rows.begin() + index[letter];
+    auto end = rows.begin() + index[letter + 1];
+    auto it = std::lower_bound(begin, end, name,
+                               [](const Row& row, std::string_view key) { return CompareIgnoringCase(row.name, key) < 0; });
+    if (it == end || CompareIgnoringCase(it->name, name) != 0) return nullptr;
+    return &*it;
+}
+
+NameEntry& WithRows(NameId id) {
+    NameEntry& e = g_identifiers.names[id];
+    if (!e.rowsKnown) {
+        e.command = SearchBuiltin(tables::CommandTable(), tables::CommandLetterIndex(), e.text);
+        e.variable = SearchBuiltin(tables::EditorVariableTable(), tables::EditorVariableLetterIndex(), e.text);
+        e.rowsKnown = true;
+    }
+    return e;
+}
+
+}  // namespace
+
+const tables::CommandEntry* CommandRowOf(NameId id) { return WithRows(id).command; }
+
+const tables::EditorVariable* EditorVariableRowOf(NameId id) { return WithRows(id).variable; }
 
 // ---------------------------------------------------------------------------
 // Identifier classification
 
 namespace {
 
-constexpr std::string_view kDefinedKeyword = "defined";
-
 // A _NAME_ constant: its underscores are dropped and the rest names a row of
-// the named-constant table.
+// the named-constant table (the first row of that name). The row found is
+// kept with the name, so each spelling is searched once.
 bool FindNamedConstant(std::string_view text, std::int32_t& value) {
     char name[kMaxTokenText];
     std::size_t length = 0;
@@ -40,19 +172,29 @@ bool FindNamedConstant(std::string_view text, std::int32_t& value) {
         if (c != '_' && length < sizeof name) name[length++] = c;
     }
     std::string_view key(name, length);
-    for (const tables::NamedConstant& row : tables::NamedConstantTable()) {
-        if (row.name.size() == length && EqualsIgnoringCase(row.name, key)) {
-            value = static_cast<std::int32_t>(row.value);
-            return true;
+    NameEntry& e = g_identifiers.names[InternName(key)];
+    if (!e.constantKnown) {
+        for (const tables::NamedConstant& row : tables::NamedConstantTable()) {
+            if (row.name.size() == length && EqualsIgnoringCase(row.name, key)) {
+                e.constant = &row;
+                break;
+            }
         }
+        e.constantKnown = true;
     }
-    return false;
+    if (e.constant == nullptr) return false;
+    value = static_cast<std::int32_t>(e.constant->value);
+    return true;
 }
 
 }  // namespace
 
 void ClassifyIdentifier(Token& token) {
     const std::string& text = token.text;
+    if (token.name == kNoName || token.nameGeneration != g_identifiers.generation) {
+        token.name = InternName(text);
+        token.nameGeneration = g_identifiers.generation;
+    }
     if (!text.empty() && text.front() == '_' && text.back() == '_') {
         token.kind = TokenKind::Number;
         token.length = 0;
@@ -65,19 +207,14 @@ void ClassifyIdentifier(Token& token) {
         if (g_lexer.strict) ReportHere(Msg::UnknownKeyword, {g_lexer.token.text});
         return;
     }
-    std::int32_t kind = g_identifiers.keywords.GetInt(text);
-    token.kind = kind != 0 ? static_cast<TokenKind>(kind) : TokenKind::Identifier;
+    token.kind = KeywordKindOf(token.name);
 }
 
-bool IsKeywordText(std::string_view text) { return g_identifiers.keywords.GetInt(text) != 0; }
-
-void SetDefinedKeyword(bool on) {
-    HashDatum key = HashDatum::Owned(kDefinedKeyword);
-    if (on) {
-        g_identifiers.keywords.Put(key, HashDatum::Integer(static_cast<std::int32_t>(TokenKind::Defined)));
-    } else {
-        g_identifiers.keywords.Remove(key);
-    }
+bool IsKeywordText(std::string_view text) {
+    NameId id = FindName(text);
+    return id != kNoName && KeywordKindOf(id) != TokenKind::Identifier;
 }
+
+void SetDefinedKeyword(bool on) { g_identifiers.definedKeyword = on; }
 
 }  // namespace quip

@@ -1,12 +1,24 @@
 // Identifier classification: keywords, named constants written _NAME_, and
 // plain names. The lexer classifies every identifier it reads.
+//
+// Every identifier is interned: the name table holds one entry per name met
+// in a compilation, found without regard to letter case by the hash the
+// lexer computes while it scans the identifier. An entry knows its keyword
+// kind and, once asked, the built-in command and editor variable of its
+// name and the named constant it spells, so each occurrence of a name costs
+// one lookup. Its number (NameId) also indexes the symbol tables.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/hash.h"
 #include "source/token.h"
+#include "tables/builtin_tables.h"
+#include "tables/named_constants.h"
 
 namespace quip {
 
@@ -17,8 +29,26 @@ struct IdentifierHooks {
     bool (*namedSymbolValue)(std::string_view name, std::int32_t& value) = nullptr;
 };
 
+// What a name means to the language besides the program's own symbols.
+// The built-in rows and the named constant are searched on first request.
+struct NameEntry {
+    std::string text;                             // the spelling first met
+    std::uint32_t hash = 0;                       // NameHash(text)
+    TokenKind keyword = TokenKind::Identifier;    // Identifier: no keyword
+    bool rowsKnown = false;                       // command and variable searched
+    const tables::CommandEntry* command = nullptr;    // hidden and variant rows included
+    const tables::EditorVariable* variable = nullptr; // hidden rows included
+    bool constantKnown = false;                   // constant searched
+    const tables::NamedConstant* constant = nullptr;  // the row this text names as _TEXT_
+};
+
 struct IdentifierState {
-    HashTable keywords{HashFlags::FoldCase};
+    std::vector<NameEntry> names;  // by NameId
+    std::vector<NameId> slots;     // the hash index, open addressing; kNoName: empty
+    bool definedKeyword = false;   // `defined` is a keyword (a #if condition is read)
+    // Advanced by every Reset, so that holders of name ids (the symbol
+    // tables, the current token) can tell ids of an earlier table.
+    std::uint32_t generation = 0;
     IdentifierHooks hooks;
 
     void Reset();
@@ -26,11 +56,69 @@ struct IdentifierState {
 
 extern IdentifierState g_identifiers;
 
-// Fills the keyword table (start-up).
+// The hash of a name without regard to letter case: djb2 over its bytes
+// with bit 0x20 cleared. That folds the letters' cases and keeps letters,
+// digits and "_" apart; other characters it may fold together, which only
+// makes their names share a hash (names are compared in full).
+inline constexpr std::uint8_t kNameFold = 0xDF;
+constexpr std::uint32_t NameHashStep(std::uint32_t h, std::uint8_t c) { return HashStep(h, c & kNameFold); }
+constexpr std::uint32_t NameHash(std::string_view text) {
+    std::uint32_t h = kHashSeed;
+    for (char c : text) h = NameHashStep(h, static_cast<std::uint8_t>(c));
+    return h;
+}
+
+// The first slot of a name's hash in an index of `slotCount` (a power of
+// two) slots. Fibonacci hashing: names of a program differ mostly in their
+// last characters, which change only the low bits of the hash; the product
+// spreads them over the high bits the slot is taken from.
+inline std::size_t FirstSlot(std::uint32_t hash, std::size_t slotCount) {
+    constexpr std::uint32_t kSpread = 2654435769u;
+    return static_cast<std::uint32_t>(hash * kSpread) >> (32 - std::countr_zero(static_cast<std::uint32_t>(slotCount)));
+}
+
+// The entry of `text` (whose NameHash is `hash`), made when it is new.
+NameId InternNewName(std::string_view text, std::uint32_t hash);
+// The same, answered at once when the name stands in its first slot spelled
+// alike, as nearly every occurrence of a name does.
+inline NameId InternName(std::string_view text, std::uint32_t hash) {
+    const IdentifierState& st = g_identifiers;
+    if (!st.slots.empty()) {
+        const NameId id = st.slots[FirstSlot(hash, st.slots.size())];
+        if (id != kNoName) {
+            const NameEntry& e = st.names[id];
+            if (e.hash == hash && std::string_view(e.text) == text) return id;
+        }
+    }
+    return InternNewName(text, hash);
+}
+// The same for any text; the current token's text is answered without
+// hashing.
+NameId InternName(std::string_view text);
+// The entry of `text` when the name was met before, else kNoName. The
+// current token's text is answered without hashing.
+NameId FindName(std::string_view text);
+inline const NameEntry& NameOf(NameId id) { return g_identifiers.names[id]; }
+
+// The rows of the built-in tables that `id` names, whatever the mode; the
+// hidden and variant rules are the symbol module's.
+const tables::CommandEntry* CommandRowOf(NameId id);
+const tables::EditorVariable* EditorVariableRowOf(NameId id);
+
+// Nothing to prepare any more: keywords are found when a name is interned.
+// Kept for the start-up order, which names this step.
 void InitializeKeywords();
 
-// Classifies an identifier token: a named constant _NAME_ becomes a number,
-// a keyword gets its kind, anything else stays an identifier.
+// The token kind a name has by itself: its keyword kind, or Identifier;
+// `defined` is a keyword only while a #if condition is read.
+inline TokenKind KeywordKindOf(NameId id) {
+    const TokenKind k = g_identifiers.names[id].keyword;
+    return k == TokenKind::Defined && !g_identifiers.definedKeyword ? TokenKind::Identifier : k;
+}
+
+// Classifies an identifier token whose text and name are set: a named
+// constant _NAME_ becomes a number, a keyword gets its kind, anything else
+// stays an identifier.
 void ClassifyIdentifier(Token& token);
 bool IsKeywordText(std::string_view text);
 // `defined` is a keyword only while a #if condition is read.

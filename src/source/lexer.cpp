@@ -1,5 +1,6 @@
 #include "source/lexer.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/diagnostics.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::size_t kMaxIdentifier = 64;
 constexpr std::size_t kMaxNumberText = 33;
+constexpr std::uint32_t kDecimalRadix = 10;
 
 // ---------------------------------------------------------------------------
 // Character classes. Every byte value has one class, and the end-of-file
@@ -114,10 +116,31 @@ void TokenError(Msg id) {
     ReportHere(id);
 }
 
-bool IsWordChar(int c) {
-    CharClass k = ClassOf(c);
-    return k == CharClass::Letter || k == CharClass::Digit;
+// Letters and digits, the characters of identifiers and numbers.
+constexpr std::array<bool, kEndOfFileChar + 1> MakeWordTable() {
+    std::array<bool, kEndOfFileChar + 1> t{};
+    for (std::size_t c = 0; c < t.size(); ++c) {
+        const CharClass k = kClassOf[c];
+        t[c] = k == CharClass::Letter || k == CharClass::Digit;
+    }
+    return t;
 }
+
+constexpr auto kWordChar = MakeWordTable();
+
+bool IsWordChar(int c) { return kWordChar[static_cast<std::size_t>(c)]; }
+
+// Skips blanks, straight through the buffer.
+void SkipBlanks() {
+    while (ClassOf(Current()) == CharClass::Blank) {
+        const SourceLevel& s = g_source.current;
+        std::size_t n = 0;
+        while (s.readIndex + n < s.count && ClassOf(s.buffer[s.readIndex + n]) == CharClass::Blank) ++n;
+        if (n > 0) SkipInBuffer(n);
+        ReadChar();
+    }
+}
+
 
 // ---------------------------------------------------------------------------
 // Scanning routines. Each leaves the token in g_lexer.token and returns
@@ -192,17 +215,62 @@ void CollectWord(std::size_t limit) {
     }
 }
 
-bool ScanIdentifier() {
-    CollectWord(kMaxIdentifier);
+// The length of the word (letters and digits) that starts with the current
+// character when it ends inside the buffer, else 0: the next refill, or the
+// including file after an include file's end, may continue it. With
+// `hash`, also the folded hash of all of it.
+template <bool kHashed>
+std::size_t WordInBuffer(std::uint32_t& hash) {
+    const SourceLevel& s = g_source.current;
+    const std::uint8_t* buffer = s.buffer.get();
+    const std::size_t start = s.readIndex - 1;
+    const std::size_t count = s.count;
+    std::size_t end = s.readIndex;
+    std::uint32_t h = kHashed ? NameHashStep(kHashSeed, buffer[start]) : 0;
+    while (end < count && kWordChar[buffer[end]]) {
+        if constexpr (kHashed) h = NameHashStep(h, buffer[end]);
+        ++end;
+    }
+    hash = h;
+    return end < count ? end - start : 0;
+}
+
+// Reads a word into the token's text, at most `limit` characters of it (the
+// rest is read and dropped): straight from the buffer where it ends there,
+// else character by character. Returns the folded hash of the text kept
+// when `kHashed`.
+template <bool kHashed>
+std::uint32_t ScanWord(std::size_t limit) {
     Token& t = g_lexer.token;
+    std::uint32_t hash = 0;
+    const std::size_t length = WordInBuffer<kHashed>(hash);
+    if (length == 0 || length > limit) {
+        CollectWord(limit);
+        return kHashed ? NameHash(t.text) : 0;
+    }
+    const SourceLevel& s = g_source.current;
+    t.text.assign(reinterpret_cast<const char*>(s.buffer.get() + s.readIndex - 1), length);
+    SkipInBuffer(length);
+    return hash;
+}
+
+bool ScanIdentifier() {
+    Token& t = g_lexer.token;
+    const std::uint32_t hash = ScanWord<true>(kMaxIdentifier);
     t.length = static_cast<int>(t.text.size());
     t.value = 0;
-    ClassifyIdentifier(t);
+    t.name = InternName(t.text, hash);
+    t.nameGeneration = g_identifiers.generation;
+    if (t.text.front() == '_' && t.text.back() == '_') {
+        ClassifyIdentifier(t);
+    } else {
+        t.kind = KeywordKindOf(t.name);
+    }
     return true;
 }
 
 bool ScanNumber() {
-    CollectWord(kMaxNumberText);
+    ScanWord<false>(kMaxNumberText);
     Token& t = g_lexer.token;
     t.value = ParseNumberLiteral(t.text);
     t.length = 0;
@@ -215,23 +283,42 @@ bool ScanNumber() {
 // quote ends the string, quietly only while skipping. A string, key name or
 // comment still open when an include file ends simply goes on in the
 // including file, as the character stream does.
+// The length of a string's text when its closing quote, or the line end
+// that ends it unterminated, stands inside the buffer; npos otherwise.
+std::size_t StringInBuffer(int quote) {
+    const SourceLevel& s = g_source.current;
+    const std::uint8_t* buffer = s.buffer.get();
+    const std::size_t first = s.readIndex;  // after the opening quote
+    std::size_t end = first;
+    while (end < s.count && buffer[end] != quote && !IsLineEndChar(buffer[end])) ++end;
+    if (end >= s.count || end - first >= kMaxTokenText - 1) return std::string_view::npos;
+    return end - first;
+}
+
 bool ScanString() {
     int quote = Current();
     Token& t = g_lexer.token;
-    t.text.clear();
     t.kind = TokenKind::StringLiteral;
     t.value = 0;
-    ReadChar();
     bool closed = false;
-    while (true) {
-        int c = Current();
-        if (c == quote) {
-            closed = true;
-            break;
-        }
-        if (IsLineEndChar(c) || c == kEndOfFileChar || t.text.size() >= kMaxTokenText - 1) break;
-        t.text.push_back(static_cast<char>(c));
+    if (std::size_t length = StringInBuffer(quote); length != std::string_view::npos) {
+        const SourceLevel& s = g_source.current;
+        t.text.assign(reinterpret_cast<const char*>(s.buffer.get() + s.readIndex), length);
+        SkipInBuffer(length + 1);
+        closed = Current() == quote;
+    } else {
+        t.text.clear();
         ReadChar();
+        while (true) {
+            int c = Current();
+            if (c == quote) {
+                closed = true;
+                break;
+            }
+            if (IsLineEndChar(c) || c == kEndOfFileChar || t.text.size() >= kMaxTokenText - 1) break;
+            t.text.push_back(static_cast<char>(c));
+            ReadChar();
+        }
     }
     t.length = static_cast<int>(t.text.size());
     if (closed) {
@@ -360,11 +447,20 @@ TokenKind GetNextToken() {
         return t.kind;
     }
     while (true) {
-        while (ClassOf(Current()) == CharClass::Blank) ReadChar();
-        if (ConsumeLineEnd()) continue;
-        t.pos = ReadingPosition();
-        t.sourceIndex = g_source.hooks.debugSourceIndex != nullptr ? g_source.hooks.debugSourceIndex() : 0;
-        if (kScanners[static_cast<std::size_t>(ClassOf(Current()))]()) break;
+        const CharClass k = ClassOf(Current());
+        if (k == CharClass::Blank) {
+            SkipBlanks();
+            continue;
+        }
+        if (k == CharClass::LineEnd) {
+            ConsumeLineEnd();
+            continue;
+        }
+        const SourceLevel& s = g_source.current;
+        t.pos = SourcePos{s.fileIndex, s.line, s.column};
+        t.sourceIndex = s.debugIndex;
+        t.name = kNoName;
+        if (kScanners[static_cast<std::size_t>(k)]()) break;
     }
     ClearLineStart();
     return t.kind;
@@ -381,6 +477,7 @@ void RequestReplay() {
 void ReadKeyToken() {
     Token& t = g_lexer.token;
     t.text.clear();
+    t.name = kNoName;
     if (t.kind == TokenKind::LessEqual) t.text.push_back('=');
     bool closed = false;
     while (true) {
@@ -406,6 +503,7 @@ void ReadRestOfLine() {
     Token& t = g_lexer.token;
     if (!IsLineEndChar(Current()) && Current() != kEndOfFileChar) ReadChar();
     t.text.clear();
+    t.name = kNoName;
     while (!IsLineEndChar(Current()) && Current() != kEndOfFileChar && t.text.size() < kMaxTokenText) {
         t.text.push_back(static_cast<char>(Current()));
         ReadChar();
@@ -414,6 +512,18 @@ void ReadRestOfLine() {
 }
 
 std::int32_t ParseNumberLiteral(std::string_view text) {
+    // Plain decimal digits, nearly every literal, read as ParseNumberText
+    // reads them: wrapping at 32 bits.
+    std::uint32_t decimal = 0;
+    bool digitsOnly = !text.empty();
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            digitsOnly = false;
+            break;
+        }
+        decimal = decimal * kDecimalRadix + static_cast<std::uint32_t>(c - '0');
+    }
+    if (digitsOnly) return static_cast<std::int32_t>(decimal);
     NumberText n = ParseNumberText(kAutomaticRadix, text);
     if (n.consumed != text.size() && !g_lexer.skipping) TokenError(Msg::InvalidNumber);
     return n.value;

@@ -52,6 +52,7 @@ bool OpensBlock(Directive d) {
 void ReadDirectiveName() {
     Token& t = g_lexer.token;
     t.text.clear();
+    t.name = kNoName;
     while (true) {
         int c = g_source.current.currentChar;
         bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';

@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "base/diagnostics.h"
+#include "base/options.h"
 #include "source/file_names.h"
 #include "source/file_search.h"
 #include "source/lexer.h"
@@ -28,14 +29,19 @@ int OpenSource(SourcePos at, std::string_view name) {
                          : FileOpenOrFail(FileMode::Read, name);
     if (slot == kNoFile) return kNoFile;
 
-    // The debugger information records every source file with its time.
-    std::string completed;
-    MakeFileName(false, ".s", name, completed);
+    // The debugger information records every source file, with its full
+    // name and time only when it is written (-v): completing the name and
+    // finding the file's time cost a directory search.
+    std::string completed(name);
     std::uint16_t date = 0;
     std::uint16_t time = 0;
-    if (FileExists(completed)) {
-        date = FoundFileDosDate();
-        time = FoundFileDosTime();
+    if (CompilerOptions().debugInfo) {
+        completed.clear();
+        MakeFileName(false, ".s", name, completed);
+        if (FileExists(completed)) {
+            date = FoundFileDosDate();
+            time = FoundFileDosTime();
+        }
     }
     if (g_source.hooks.sourceOpened != nullptr) g_source.hooks.sourceOpened(completed, date, time);
 
@@ -47,6 +53,7 @@ int OpenSource(SourcePos at, std::string_view name) {
     fresh.column = 0;
     fresh.lineStart = true;
     fresh.slot = slot;
+    fresh.debugIndex = g_source.hooks.debugSourceIndex != nullptr ? g_source.hooks.debugSourceIndex() : 0;
     current = std::move(fresh);
 
     Token& token = g_lexer.token;
@@ -112,8 +119,13 @@ bool ConsumeLineEnd() {
     return true;
 }
 
+// Comments are skipped straight through the buffer, a buffer at a time.
 void SkipRestOfLine() {
     while (!IsLineEndChar(g_source.current.currentChar) && g_source.current.currentChar != kEndOfFileChar) {
+        const SourceLevel& s = g_source.current;
+        std::size_t n = 0;
+        while (s.readIndex + n < s.count && !IsLineEndChar(s.buffer[s.readIndex + n])) ++n;
+        if (n > 0) SkipInBuffer(n);
         ReadChar();
     }
     ConsumeLineEnd();

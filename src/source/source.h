@@ -32,6 +32,7 @@ struct SourceLevel {
     bool lineStart = false;     // no token read yet on this line
     bool savedInternal = false; // internal mode of this file while an include is open
     int slot = kNoFile;
+    int debugIndex = 0;         // the debugger's number of this file
 };
 
 // What the debugger information learns from the reader, installed by the
@@ -73,6 +74,16 @@ inline void ReadChar() {
         return;
     }
     RefillAndReadChar();
+}
+
+// Makes the character `n` places ahead current, as `n` calls of ReadChar
+// would, when all of them are in the buffer already (the scanners check
+// this): the character that becomes current is the last of them.
+inline void SkipInBuffer(std::size_t n) {
+    SourceLevel& s = g_source.current;
+    s.readIndex += n;
+    s.currentChar = s.buffer[s.readIndex - 1];
+    s.column += static_cast<int>(n);
 }
 
 inline bool IsLineEndChar(int c) { return c == '\n' || c == '\r'; }

@@ -1,7 +1,6 @@
 #include "symbols/symbols.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "base/diagnostics.h"
 #include "source/identifiers.h"
@@ -51,21 +50,6 @@ constexpr std::uint32_t kPredefinedFlags = sf::kConstant | sf::kUsed | sf::kDefi
 constexpr std::array<std::string_view, 10> kRegisterMembers = {"flags", "ax", "bx", "cx", "dx",
                                                                "si",    "di", "bp", "es", "ds"};
 
-template <typename Row>
-const Row* SearchBuiltin(std::span<const Row> rows, const tables::LetterIndex& index, std::string_view name) {
-    if (name.empty()) return nullptr;
-    char first = ToLowerAscii(name[0]);
-    if (first < 'a' || first > 'z') return nullptr;  // "_" and digits start no built-in name
-    std::size_t letter = static_cast<std::size_t>(first - 'a');
-    auto begin = rows.begin() + index[letter];
-    auto end = rows.begin() + index[letter + 1];
-    auto it = std::lower_bound(begin, end, name,
-                               [](const Row& row, std::string_view key) { return CompareIgnoringCase(row.name, key) < 0; });
-    if (it == end || CompareIgnoringCase(it->name, name) != 0) return nullptr;
-    if (it->hidden && !g_source.internalMode) return nullptr;
-    return &*it;
-}
-
 }  // namespace
 
 SymbolsState g_symbols;
@@ -77,55 +61,67 @@ void SymbolsState::Reset() {
 
 namespace {
 
-constexpr std::size_t kInitialSlots = 16;
-
-// The hash of a name without regard to letter case (djb2 over the upper-case
-// bytes).
-std::uint32_t FoldedHash(std::string_view name) {
-    std::uint32_t h = 5381;
-    for (char c : name) h = h * 33 + static_cast<unsigned char>(ToUpperAscii(c));
-    return h;
+// A hidden row counts only in internal mode.
+template <typename Row>
+const Row* Visible(const Row* row) {
+    return row != nullptr && row->hidden && !g_source.internalMode ? nullptr : row;
 }
 
-// The slot of `name`: where it is, or the empty slot where it would go.
-// Names of a program differ mostly in their last characters, which change
-// only the low bits of the hash; multiplying spreads them over the high bits
-// the first slot is taken from.
-std::size_t SlotOf(const std::vector<Symbol*>& slots, std::string_view name, std::uint32_t hash) {
-    std::size_t mask = slots.size() - 1;
-    int shift = 32 - std::countr_zero(static_cast<std::uint32_t>(slots.size()));
-    for (std::size_t i = static_cast<std::uint32_t>(hash * 2654435769u) >> shift;; i = (i + 1) & mask) {
-        const Symbol* s = slots[i];
-        if (s == nullptr || (s->nameHash == hash && EqualsIgnoringCase(s->name, name))) return i;
-    }
-}
-
-void Grow(SymbolTable& table) {
-    std::vector<Symbol*> bigger(table.slots.empty() ? kInitialSlots : 2 * table.slots.size(), nullptr);
-    for (const auto& s : table.owned) bigger[SlotOf(bigger, s->name, s->nameHash)] = s.get();
-    table.slots = std::move(bigger);
+// The built-in command a name calls: hidden rows only in internal mode, and
+// never a variant row.
+const tables::CommandEntry* CommandOf(NameId name) {
+    const tables::CommandEntry* row = Visible(CommandRowOf(name));
+    return row != nullptr && tables::IsVariantRow(*row) ? nullptr : row;
 }
 
 }  // namespace
 
-Symbol* SymbolTable::Find(std::string_view name) const {
-    if (slots.empty()) return nullptr;
-    return slots[SlotOf(slots, name, FoldedHash(name))];
+void SymbolTable::Refresh() const {
+    if (generation == g_identifiers.generation) return;
+    generation = g_identifiers.generation;
+    byName.clear();
+    for (const auto& s : owned) {
+        s->nameId = InternName(s->name);
+        if (s->nameId >= byName.size()) byName.resize(g_identifiers.names.size(), nullptr);
+        byName[s->nameId] = s.get();
+    }
 }
 
-void SymbolTable::Insert(std::unique_ptr<Symbol> symbol) {
-    // At most half the slots are used, so probing stays short.
-    if (2 * (owned.size() + 1) > slots.size()) Grow(*this);
-    symbol->nameHash = FoldedHash(symbol->name);
+Symbol* SymbolTable::Find(std::string_view name) const {
+    Refresh();
+    const NameId id = FindName(name);
+    return id < byName.size() ? byName[id] : nullptr;
+}
+
+Symbol* SymbolTable::Find(NameId name) const {
+    Refresh();
+    return name < byName.size() ? byName[name] : nullptr;
+}
+
+void SymbolTable::Insert(std::unique_ptr<Symbol> symbol, NameId name) {
+    Refresh();
     Symbol* s = symbol.get();
-    slots[SlotOf(slots, s->name, s->nameHash)] = s;
+    s->nameId = name;
+    if (s->nameId >= byName.size()) byName.resize(g_identifiers.names.size(), nullptr);
+    byName[s->nameId] = s;
     owned.push_back(std::move(symbol));
     if (last != nullptr) last->next = s;
     if (first == nullptr) first = s;
     last = s;
 }
 
-void SymbolTable::Clear() { *this = SymbolTable{}; }
+// Only the entries of this table's symbols are cleared, so that emptying a
+// procedure's table costs its own symbols, not every name of the program.
+void SymbolTable::Clear() {
+    if (generation == g_identifiers.generation) {
+        for (const auto& s : owned) byName[s->nameId] = nullptr;
+    } else {
+        byName.clear();
+    }
+    owned.clear();
+    first = nullptr;
+    last = nullptr;
+}
 
 std::vector<const Symbol*> InNameOrder(const SymbolTable& table) {
     std::vector<const Symbol*> sorted;
@@ -142,8 +138,9 @@ std::string FullName(const Symbol& symbol) {
 }
 
 Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string_view name) {
-    if (FindCommand(name) != nullptr) Report(Msg::ReservedKeyword, pos, {name});
-    if (Symbol* existing = table.Find(name)) {
+    const NameId id = InternName(name);
+    if (CommandOf(id) != nullptr) Report(Msg::ReservedKeyword, pos, {name});
+    if (Symbol* existing = table.Find(id)) {
         if ((flags & kDeclareSilent) == 0) Report(Msg::DuplicateIdentifier, pos, {FullName(*existing)});
         return Declared{existing, true};
     }
@@ -153,7 +150,7 @@ Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string
     s->declared = pos;
     s->sourceIndex = g_lexer.token.sourceIndex;
     s->name = name;
-    table.Insert(std::move(symbol));
+    table.Insert(std::move(symbol), id);
     return Declared{s, false};
 }
 
@@ -222,13 +219,11 @@ Symbol* LookupLabel(std::string_view name) {
     return s;
 }
 
-const tables::CommandEntry* FindCommand(std::string_view name) {
-    const tables::CommandEntry* row = SearchBuiltin(tables::CommandTable(), tables::CommandLetterIndex(), name);
-    return row != nullptr && tables::IsVariantRow(*row) ? nullptr : row;
-}
+
+const tables::CommandEntry* FindCommand(std::string_view name) { return CommandOf(InternName(name)); }
 
 const tables::EditorVariable* FindEditorVariable(std::string_view name) {
-    return SearchBuiltin(tables::EditorVariableTable(), tables::EditorVariableLetterIndex(), name);
+    return Visible(EditorVariableRowOf(InternName(name)));
 }
 
 // ---------------------------------------------------------------------------

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "source/token.h"
 #include "base/value_type.h"
+#include "source/identifiers.h"
+#include "source/token.h"
 #include "tables/builtin_tables.h"
 
 namespace quip {
@@ -67,24 +68,33 @@ struct Symbol {
     SourcePos declared;              // position of the declaration
     int lastCodeOffset = 0;          // procedures, for the debugger information
     std::string name;
-    std::uint32_t nameHash = 0;      // hash of the upper-case name (the table index)
+    NameId nameId = kNoName;         // the interned name (the table index)
 
     bool Has(std::uint32_t f) const { return (flags & f) != 0; }
 };
 
-// A table finds its symbols by name without regard to letter case (a hash
-// of the upper-case name, open addressing) and keeps them in declaration
-// order; the name order is made when asked for.
+// A table finds its symbols by name without regard to letter case, through
+// the number of the interned name (source/identifiers.h), and keeps them in
+// declaration order; the name order is made when asked for.
 struct SymbolTable {
     std::vector<std::unique_ptr<Symbol>> owned;  // declaration order
-    std::vector<Symbol*> slots;                  // the hash index; nullptr: empty
     Symbol* first = nullptr;
     Symbol* last = nullptr;
 
     Symbol* Find(std::string_view name) const;
-    void Insert(std::unique_ptr<Symbol> symbol);
+    Symbol* Find(NameId name) const;
+    // Adds a symbol whose name is interned as `name`.
+    void Insert(std::unique_ptr<Symbol> symbol, NameId name);
+    // Empties the table; its index keeps its room for the next scope.
     void Clear();
     std::size_t Size() const { return owned.size(); }
+
+    // The index by name number. Name numbers hold for one generation of the
+    // name table; a table used after the name table was emptied builds its
+    // index again from the names of its symbols.
+    mutable std::vector<Symbol*> byName;
+    mutable std::uint32_t generation = 0;
+    void Refresh() const;
 };
 
 // The symbols of a table sorted by name without regard to letter case.

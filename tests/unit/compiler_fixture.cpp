@@ -38,15 +38,19 @@ void CloseHandlesQuietly() {
 }  // namespace
 
 void CompilerTest::SetUp() {
+    Restart();
+    std::string pattern = (fs::temp_directory_path() / "quipc32-unit-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+}
+
+void CompilerTest::Restart() {
     CloseHandlesQuietly();
     quip::ResetCompilerState();
     g_output.clear();
     quip::g_console.sink = Capture;
     quip::g_console.quiet = true;
     quip::g_driver.exitHook = ThrowRunEnded;
-    std::string pattern = (fs::temp_directory_path() / "quipc32-unit-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
 }
 
 void CompilerTest::TearDown() {

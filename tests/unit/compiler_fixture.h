@@ -45,6 +45,10 @@ protected:
     // Makes `text` the program's standard input.
     void SetInput(std::string text);
 
+    // Starts from a fresh compiler state again, as at the start of the
+    // test (the directory stays), for a test that runs the program twice.
+    void Restart();
+
     // Runs `step`, which must end the run with a fatal error (exit code 2)
     // after printing `line`.
     void ExpectFatal(const std::function<void()>& step, const std::string& line);

@@ -264,8 +264,11 @@ TEST_F(PlatformTest, SearchPacksTheLastWriteTimeAsLocalFatTime) {
         ASSERT_EQ(::utimensat(AT_FDCWD, Path("f.s").c_str(), times, 0), 0);
         const std::map<std::string, FoundFile> entries = SearchAll(Path("f.s"));
         ASSERT_EQ(entries.size(), 1u);
-        EXPECT_EQ(entries.at("f.s").dosTime, c.time) << c.mtime;
-        EXPECT_EQ(entries.at("f.s").dosDate, c.date) << c.mtime;
+        std::uint16_t time = 0;
+        std::uint16_t date = 0;
+        PackWriteTime(entries.at("f.s").writeTime, time, date);
+        EXPECT_EQ(time, c.time) << c.mtime;
+        EXPECT_EQ(date, c.date) << c.mtime;
     }
 }
 
