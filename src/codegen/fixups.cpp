@@ -300,13 +300,32 @@ void MoveFixupOffsets(std::span<const int> points, int delta) {
     MoveRecords(global, first, points, delta);
 }
 
-void DiscardFixups(int low, int high) {
-    for (FixupTable* table : {&g_fixups.local, &g_fixups.global}) {
-        g_fixups.visits += table->records.size();
-        for (FixupRecord& r : table->records) {
-            if (r.origin > low && r.origin < high) r.active = false;
+namespace {
+
+// Deactivates the records of `table` from index `first` on whose origin lies
+// between `low` and `high` (both excluded). Active records are made in the
+// order of their origins, and code moves keep that order, so the scan runs
+// backwards and stops at the first active record at or below `low`: code is
+// discarded at its end, and a discard visits only the records behind it.
+void DiscardRecords(FixupTable& table, std::size_t first, int low, int high) {
+    for (std::size_t i = table.records.size(); i > first; --i) {
+        FixupRecord& r = table.records[i - 1];
+        ++g_fixups.visits;
+        if (r.origin == kNoOrigin) continue;
+        if (r.origin > low && r.origin < high) {
+            r.active = false;
+        } else if (r.active && r.origin <= low) {
+            return;
         }
     }
+}
+
+}  // namespace
+
+// Only the global records made in the current block can lie in its code.
+void DiscardFixups(int low, int high) {
+    DiscardRecords(g_fixups.local, 0, low, high);
+    DiscardRecords(g_fixups.global, std::min(g_fixups.blockFirstGlobal, g_fixups.global.records.size()), low, high);
 }
 
 void DiscardCodeFrom(int offset) {
