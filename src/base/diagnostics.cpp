@@ -1,7 +1,7 @@
 #include "base/diagnostics.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <utility>
 
 #include "base/console.h"
@@ -27,17 +27,19 @@ constexpr int kLevelStep = 1000;
 // ---------------------------------------------------------------------------
 // FormatMessage
 
-void AppendDecimal(std::string& out, std::int64_t value) {
+// Numbers are converted with to_chars rather than the C library's printf,
+// whose formatting machinery the program then does not carry.
+template <typename Number>
+void AppendNumber(std::string& out, Number value, int base) {
     char digits[24];
-    int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
-    out.append(digits, static_cast<std::size_t>(n));
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, base);
+    (void)error;  // 24 characters hold any 64-bit number with its sign
+    out.append(digits, end);
 }
 
-void AppendHex(std::string& out, std::uint32_t value) {
-    char digits[16];
-    int n = std::snprintf(digits, sizeof digits, "%x", value);
-    out.append(digits, static_cast<std::size_t>(n));
-}
+void AppendDecimal(std::string& out, std::int64_t value) { AppendNumber(out, value, 10); }
+
+void AppendHex(std::string& out, std::uint32_t value) { AppendNumber(out, value, 16); }
 
 // Converts one argument by its conversion character. Returns false when the
 // conversion takes no argument (the character itself was appended).
@@ -140,9 +142,9 @@ bool IsSwitchedOff(int code) {
 std::string SeverityField(int level, int code) {
     static constexpr std::array<std::string_view, 3> kLabels = {"Note    ", "Warning ", "Error   "};
     std::string field(kLabels[static_cast<std::size_t>(level / kLevelStep)]);
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04d ", (level + code) % 10000);
-    field.append(digits);
+    const int number = (level + code) % 10000;
+    for (int unit = 1000; unit > 0; unit /= 10) field.push_back(static_cast<char>('0' + number / unit % 10));
+    field.push_back(' ');
     return field;
 }
 

@@ -184,6 +184,9 @@ struct DirectoryListing {
     std::vector<std::string> names;     // in the directory's order
     std::int64_t changedSeconds = 0;    // the directory's modification time when read
     std::int64_t changedNanoseconds = 0;
+    // Entries this process added or removed since the time above was taken:
+    // the next look at the directory takes its new time without reading it.
+    bool changedHere = false;
 };
 
 struct PlatformState {
@@ -195,6 +198,17 @@ struct PlatformState {
     // asking the system again: an open file's kind and identity never change.
     FileHandle examinedHandle = kInvalidFile;
     FileFacts examinedFacts;
+    // The name OsExamine looked at last (POSIX), with what it found beyond
+    // its facts: whether the name is a symbolic link, and the permissions
+    // and owner of what it names. OsFinalName and OsCreateNew, which follow
+    // it at once when a file is replaced, use them for that same name
+    // instead of asking the system again. Any change the layer makes to a
+    // file, and any open, forgets them.
+    std::string examinedName;
+    bool examinedLink = false;
+    std::uint32_t examinedMode = 0;
+    std::uint32_t examinedOwner = 0;
+    std::uint32_t examinedGroup = 0;
     std::int64_t lastYield = -1;        // MonotonicMilliseconds of the last yield; -1: none yet
     std::uint64_t yields = 0;           // yields done
 

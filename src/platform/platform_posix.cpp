@@ -11,6 +11,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -214,6 +217,11 @@ const DirectoryListing* Listing(const std::string& dir) {
     const std::string key = AbsoluteDirectory(dir);
     for (DirectoryListing& listing : g_platform.listings) {
         if (listing.directory != key) continue;
+        if (listing.changedHere) {
+            listing.changedHere = false;
+            listing.changedSeconds = st.st_mtim.tv_sec;
+            listing.changedNanoseconds = st.st_mtim.tv_nsec;
+        }
         if (SameStamp(listing, st) || ReadListing(dir, st, listing)) return &listing;
         return nullptr;
     }
@@ -224,11 +232,20 @@ const DirectoryListing* Listing(const std::string& dir) {
     return &g_platform.listings.back();
 }
 
+// The directory part of `path`: "." for a bare name, "/" for the root.
+std::string_view DirectoryPart(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
 // Keeps a listing in step with an entry this process added or removed,
-// so that its own outputs do not make the directory be read again.
+// so that its own outputs do not make the directory be read again. The
+// directory's new time is taken at the next look at it, which needs it
+// anyway: a compilation that writes its output and ends asks nothing more.
 void NoteEntry(std::string_view path, bool added) {
     const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string_view::npos ? "." : std::string(path.substr(0, slash == 0 ? 1 : slash));
+    const std::string dir(DirectoryPart(path));
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const std::string key = AbsoluteDirectory(dir);
     for (DirectoryListing& listing : g_platform.listings) {
@@ -236,11 +253,7 @@ void NoteEntry(std::string_view path, bool added) {
         std::vector<std::string>& names = listing.names;
         names.erase(std::remove(names.begin(), names.end(), name), names.end());
         if (added) names.emplace_back(name);
-        struct stat st {};
-        if (::stat(dir.c_str(), &st) == 0) {
-            listing.changedSeconds = st.st_mtim.tv_sec;
-            listing.changedNanoseconds = st.st_mtim.tv_nsec;
-        }
+        listing.changedHere = true;
         return;
     }
 }
@@ -336,6 +349,13 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
 }
 
 void EnsureStandardStreams() {
+#if defined(__GLIBC__)
+    // A compilation is short and its memory is freed only at the end: the
+    // heap grows in steps of 256 KB and is never handed back, which saves
+    // the system calls of many small steps and of trimming at the exit.
+    ::mallopt(M_TOP_PAD, 256 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
     // One poll tells which of the three are closed (POLLNVAL); where it
     // fails, each is asked on its own.
     pollfd streams[] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
@@ -392,6 +412,29 @@ std::string WithoutTrailingDots(std::string_view name) {
     return path;
 }
 
+void ForgetExamined() { g_platform.examinedName.clear(); }
+
+void RememberExamined(const std::string& path, bool link, const struct stat& st) {
+    g_platform.examinedName = path;
+    g_platform.examinedLink = link;
+    g_platform.examinedMode = static_cast<std::uint32_t>(st.st_mode);
+    g_platform.examinedOwner = static_cast<std::uint32_t>(st.st_uid);
+    g_platform.examinedGroup = static_cast<std::uint32_t>(st.st_gid);
+}
+
+// The permissions and owner of the ordinary file `path`, which a new file
+// that replaces it takes over; false when it is no ordinary file.
+bool LikeFile(const std::string& path, struct stat& like) {
+    if (!g_platform.examinedName.empty() && g_platform.examinedName == path && !g_platform.examinedLink) {
+        like.st_mode = static_cast<mode_t>(g_platform.examinedMode);
+        like.st_uid = static_cast<uid_t>(g_platform.examinedOwner);
+        like.st_gid = static_cast<gid_t>(g_platform.examinedGroup);
+    } else if (::stat(path.c_str(), &like) != 0) {
+        return false;
+    }
+    return S_ISREG(like.st_mode);
+}
+
 FileFacts FactsOf(const struct stat& st) {
     FileFacts facts;
     facts.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -430,6 +473,7 @@ FileHandle OsOpen(std::string_view name, OpenMode mode) {
         case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     }
     const std::string path = WithoutTrailingDots(name);
+    ForgetExamined();
     int fd = OpenWithoutWaiting(path, flags);
     if (fd < 0 && errno == ENOENT && mode != OpenMode::Create) {
         if (const std::optional<std::string> resolved = ResolveIgnoringCase(path)) {
@@ -442,12 +486,14 @@ FileHandle OsOpen(std::string_view name, OpenMode mode) {
 
 FileHandle OsCreateNew(std::string_view name, std::string_view likeName) {
     const std::string path = WithoutTrailingDots(name);
+    const std::string likePath = WithoutTrailingDots(likeName);
+    struct stat like {};
+    const bool hasLike = !likeName.empty() && LikeFile(likePath, like);
+    ForgetExamined();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return kInvalidFile;
     NoteEntry(path, true);
-    struct stat like {};
-    const std::string likePath = WithoutTrailingDots(likeName);
-    if (!likeName.empty() && ::stat(likePath.c_str(), &like) == 0 && S_ISREG(like.st_mode)) {
+    if (hasLike) {
         // The owner first: changing it may clear set-id bits that the mode
         // then restores. Only a privileged process may give the file away;
         // for others the call fails harmlessly and the file stays theirs.
@@ -459,12 +505,22 @@ FileHandle OsCreateNew(std::string_view name, std::string_view likeName) {
 
 FileFacts OsExamine(std::string_view name) {
     const std::string path = WithoutTrailingDots(name);
+    ForgetExamined();
+    // lstat first: for a name that is no link it is the whole answer, and
+    // it tells OsFinalName whether there is a link to follow.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    bool link = false;
+    bool found = ::lstat(path.c_str(), &st) == 0;
+    if (found && S_ISLNK(st.st_mode)) {
+        link = true;
+        found = ::stat(path.c_str(), &st) == 0;
+    }
+    if (!found) {
         FileFacts none;
         none.kind = errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unknown;
         return none;
     }
+    RememberExamined(path, link, st);
     FileFacts facts = FactsOf(st);
     // Asked with the effective ids, which decide what an open may do.
     facts.writable = facts.kind == FileKind::Regular && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
@@ -480,8 +536,9 @@ FileFacts OsExamineOpen(FileHandle file) {
 
 std::string OsFinalName(std::string_view name) {
     std::string path = WithoutTrailingDots(name);
+    const bool known = !g_platform.examinedName.empty() && g_platform.examinedName == path;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (known ? !g_platform.examinedLink : (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))) return path;
     std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), &std::free);
     return real != nullptr ? std::string(real.get()) : path;
 }
@@ -525,6 +582,7 @@ bool OsClose(FileHandle file) {
 
 DeleteResult OsRemove(std::string_view name) {
     const std::string path = WithoutTrailingDots(name);
+    ForgetExamined();
     if (::unlink(path.c_str()) == 0) {
         NoteEntry(path, false);
         return DeleteResult::Deleted;
@@ -535,6 +593,7 @@ DeleteResult OsRemove(std::string_view name) {
 bool OsRename(std::string_view oldName, std::string_view newName) {
     const std::string from = WithoutTrailingDots(oldName);
     const std::string to = WithoutTrailingDots(newName);
+    ForgetExamined();
     if (::rename(from.c_str(), to.c_str()) != 0) return false;
     NoteEntry(from, false);
     NoteEntry(to, true);

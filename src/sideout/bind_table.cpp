@@ -1,7 +1,6 @@
 #include "sideout/bind_table.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "base/options.h"
 #include "codegen/code_buffer.h"
@@ -25,9 +24,8 @@ constexpr std::string_view kHeaderClosing = "} BindStuff;\r\n\r\nextern BindStuf
 constexpr std::size_t kBytesPerLine = 12;
 
 std::string ByteText(std::uint8_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02x", value);
-    return text;
+    constexpr std::string_view kHexDigits = "0123456789abcdef";
+    return {'0', 'x', kHexDigits[value >> 4], kHexDigits[value & 0xF]};
 }
 
 // The bytes of one piece, twelve to a line. A full line ends with ", ",

@@ -69,7 +69,9 @@ void MakeFileName(bool forceExtension, std::string_view extension, std::string_v
         while (!path.empty() && path.back() == '.') path.pop_back();
     }
 
-    if (platform::IsDirectory(path)) {
+    const std::string examined = path;
+    const platform::FileKind kind = platform::KindOf(path);
+    if (kind == platform::FileKind::Directory) {
         std::string name = SplitPath(baseName).name;
         std::size_t needed = path.size() + (EndsWithSeparator(path) ? 0 : 1) + name.size();
         if (needed <= kMaxNameLength) {
@@ -84,7 +86,10 @@ void MakeFileName(bool forceExtension, std::string_view extension, std::string_v
     if (force) parts.extension = extension;
     path = JoinPath(parts);
 
-    if (FileExists(path)) {
+    // A name that was just found to exist as it is spelled needs no search.
+    const bool exists = path == examined && path.find_first_of("*?") == std::string::npos &&
+                        (kind == platform::FileKind::Regular || kind == platform::FileKind::Other);
+    if (!exists && FileExists(path)) {
         PathParts found = SplitPath(FoundFileName());
         parts.name = found.name;
         parts.extension = found.extension;
