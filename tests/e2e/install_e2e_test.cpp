@@ -26,6 +26,7 @@
 
 #include "code_bytes.h"
 #include "harness.h"
+#include "key_bytes.h"
 #include "process_control.h"
 #include "scoped_environment.h"
 #include "settings_layout_data.h"
@@ -341,6 +342,46 @@ TEST_F(Install, BurnedEditorKeepsItsPermissions) {
         EXPECT_EQ(run.result.exitCode, 0) << run.result.output;
         EXPECT_EQ(fs::status(dir.Path() + "/ed.exe").permissions(), mode);
     }
+}
+
+// An interface with keys: the key-table area leads the payload, the public
+// table and the code follow it, and the header's section table and
+// PromptKeys field say where each lies.
+TEST_F(Install, KeyTablesLeadTheInstalledInterface) {
+    constexpr std::uint16_t kF1 = 0x1070;
+    constexpr std::uint16_t kEscape = 0x101B;
+    constexpr std::uint32_t kAddLine = 40;  // a one-byte built-in command
+    constexpr std::size_t kPromptKeys = 54;
+    TempDir dir;
+    const Bytes editor = Editor();
+    dir.WriteBytes("ed.exe", editor);
+    dir.Write("t.ui", "<F1> AddLine()\nkeydef PromptKeys\n  <Escape> AddLine()\nend\n" + kMainProc);
+    InstallResult run = InstallRun(dir, {"-bed.exe"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+
+    const Bytes mainTable = keytest::Table(false, keytest::List({{kF1, kAddLine}}));
+    const Bytes promptTable = keytest::Table(true, keytest::List({{kEscape, kAddLine}}));
+    const Bytes keys = keytest::Area({mainTable, promptTable});
+    const Bytes publics = e2e::PublicTable({{"++main++", 0, 1}});
+    const Bytes code = {quiptest::op::Return};
+    const Bytes actual = dir.Read("ed.exe");
+    ASSERT_EQ(actual.size(), editor.size() + kHeaderSize + keys.size() + publics.size() + code.size());
+    const Bytes header(actual.begin() + static_cast<long>(editor.size()),
+                       actual.begin() + static_cast<long>(editor.size() + kHeaderSize));
+    const Bytes body(actual.begin() + static_cast<long>(editor.size() + kHeaderSize), actual.end());
+    EXPECT_EQ(Hex(body), Hex(Join({keys, publics, code})));
+    const std::uint32_t sections[][2] = {{static_cast<std::uint32_t>(keys.size()), 0},
+                                         {static_cast<std::uint32_t>(publics.size()), static_cast<std::uint32_t>(keys.size())},
+                                         {1, static_cast<std::uint32_t>(keys.size() + publics.size())}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(header[kSections + 6 * i] | (header[kSections + 6 * i + 1] << 8), static_cast<int>(sections[i][0])) << i;
+        EXPECT_EQ(Get32(header, kSections + 6 * i + 2), sections[i][1]) << i;
+    }
+    // The keydef table follows the count and the main table.
+    EXPECT_EQ(Get32(header, kPromptKeys), 2 + mainTable.size());
+    EXPECT_EQ(Get32(header, kEntries), 0u);
+    // The editor's own area records the size of what was appended.
+    EXPECT_EQ(Get32(actual, kAreaAt + kInterfaceSize), kHeaderSize + body.size());
 }
 
 // Without an editor name the compiler takes the first that exists of its
