@@ -73,9 +73,8 @@ bool Fits(int bytes) { return g_code.pc <= g_code.capacity - bytes; }
 void AllocateCodeBuffer() {
     int request = kCodeCapacity;
     while (request >= kMinCodeAllocation) {
-        g_code.bytes.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(request)]);
+        g_code.bytes.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(request), 1)));
         if (g_code.bytes) {
-            std::memset(g_code.bytes.get(), 0, static_cast<std::size_t>(request));
             g_code.capacity = request;
             g_code.pc = 0;
             g_code.lastOpcode = kNoLastOpcode;

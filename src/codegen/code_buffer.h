@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -39,7 +40,12 @@ struct CodeHooks {
 };
 
 struct CodeBufferState {
-    std::unique_ptr<std::uint8_t[]> bytes;
+    // Zeroed memory from calloc: the heap's fresh pages are zero already,
+    // so the buffer is not written over before the code is.
+    struct FreeBytes {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t[], FreeBytes> bytes;
     int capacity = 0;
     int pc = 0;                    // next byte to write
     int lastOpcode = kNoLastOpcode;  // offset of the last opcode, or no look-back
