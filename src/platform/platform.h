@@ -18,12 +18,17 @@ namespace quip::platform {
 // The names below avoid those of the Windows API, several of which are
 // macros there.
 
+// kNamesFoundAsSpelled: a name that exists is found by a search under the
+// spelling it was asked with (POSIX); on Windows a search gives the
+// spelling stored in the directory, which may differ in letter case.
 #ifdef _WIN32
 inline constexpr char kPathSeparator = '\\';
 inline constexpr bool kHasDriveLetters = true;
+inline constexpr bool kNamesFoundAsSpelled = false;
 #else
 inline constexpr char kPathSeparator = '/';
 inline constexpr bool kHasDriveLetters = false;
+inline constexpr bool kNamesFoundAsSpelled = true;
 #endif
 
 // True for every character that separates directories on this system

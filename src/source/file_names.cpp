@@ -86,8 +86,10 @@ void MakeFileName(bool forceExtension, std::string_view extension, std::string_v
     if (force) parts.extension = extension;
     path = JoinPath(parts);
 
-    // A name that was just found to exist as it is spelled needs no search.
-    const bool exists = path == examined && path.find_first_of("*?") == std::string::npos &&
+    // Where a search would only give the name back as it is spelled, a name
+    // that was just found to exist needs no search.
+    const bool exists = platform::kNamesFoundAsSpelled && path == examined &&
+                        path.find_first_of("*?") == std::string::npos &&
                         (kind == platform::FileKind::Regular || kind == platform::FileKind::Other);
     if (!exists && FileExists(path)) {
         PathParts found = SplitPath(FoundFileName());
