@@ -640,16 +640,36 @@ std::string NumberText(std::int32_t n, std::int32_t base) {
 }
 
 
-void StrOperand(ExprValue& v) {
-    int start = g_code.pc;
-    TemporaryState before = g_temps;
+// The head of a string function of a number, `name(number ...`: the
+// function's result is a temporary pushed before the number is compiled.
+// Returns where the operand's code starts and the temporaries before it,
+// which a folded result gives back.
+struct StringFunctionHead {
+    int start = 0;
+    TemporaryState before;
+};
+StringFunctionHead OpenStringFunction(ExprValue& number) {
+    StringFunctionHead head{g_code.pc, g_temps};
     GetNextToken();
     ExpectOpenParen();
     AllocateTemporary(kMaxStringLength);
     PushAccumulator();
-    ExprValue number;
     NumericExpression(number);
     NormalizeBoolean(number);
+    return head;
+}
+
+// The run-time end of a string function: the last argument pushed, then
+// the built-in command that writes the result into its temporary.
+void CallStringCommand(ExprValue& v, int command) {
+    EmitOpcode(Op::PushInt);
+    EmitCommand(command);
+    SetNonConstant(v, vt::kString, kMaxStringLength);
+}
+
+void StrOperand(ExprValue& v) {
+    ExprValue number;
+    const StringFunctionHead head = OpenStringFunction(number);
     EmitOpcode(Op::PushLong);
     ExprValue base;
     if (g_lexer.token.kind == TokenKind::Comma) {
@@ -660,15 +680,13 @@ void StrOperand(ExprValue& v) {
         SetConstantInteger(base, 0, vt::kBoolean);
     }
     ExpectCloseParen();
-    v.start = start;
+    v.start = head.start;
     if (g_source.internalMode && number.constant && base.constant) {
-        g_temps = before;
+        g_temps = head.before;
         SetConstantString(v, NumberText(number.value, base.value));
         return;
     }
-    EmitOpcode(Op::PushInt);
-    EmitCommand(tables::cmd::kStr);
-    SetNonConstant(v, vt::kString, kMaxStringLength);
+    CallStringCommand(v, tables::cmd::kStr);
 }
 
 // <key>: the key's code as an integer literal. A key that could not be read
@@ -684,24 +702,15 @@ void KeyOperand(ExprValue& v) {
 // named at run time by the KeyName command, which takes the key as a word
 // and writes the name into the temporary pushed before it.
 void KeyNameOperand(ExprValue& v) {
-    int start = g_code.pc;
-    TemporaryState before = g_temps;
-    GetNextToken();
-    ExpectOpenParen();
-    AllocateTemporary(kMaxStringLength);
-    PushAccumulator();
     ExprValue key;
-    NumericExpression(key);
-    NormalizeBoolean(key);
-    v.start = start;
+    const StringFunctionHead head = OpenStringFunction(key);
+    v.start = head.start;
     if (key.constant) {
-        g_temps = before;
-        const auto code = static_cast<KeyCode>(static_cast<std::uint32_t>(key.value) & 0xFFFF);
+        g_temps = head.before;
+        const auto code = KeyCodeOf(key.value);
         SetConstantString(v, code == 0 ? std::string() : std::string(KeyCodeToName(code).text.View()));
     } else {
-        EmitOpcode(Op::PushInt);
-        EmitCommand(tables::cmd::kKeyName);
-        SetNonConstant(v, vt::kString, kMaxStringLength);
+        CallStringCommand(v, tables::cmd::kKeyName);
     }
     ExpectCloseParen();
 }

@@ -15,7 +15,7 @@ namespace {
 std::optional<KeyCode> ConstantKey(const std::string& text) {
     const Symbol* s = LookupSymbol(text);
     if (s == nullptr || s->kind != SymbolKind::Data || !s->Has(sf::kConstant)) return std::nullopt;
-    return static_cast<KeyCode>(static_cast<std::uint32_t>(s->value) & 0xFFFF);
+    return KeyCodeOf(s->value);
 }
 
 void ReportFailure(const KeyParse& parse, const Token& key) {

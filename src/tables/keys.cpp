@@ -161,7 +161,7 @@ KeyCode ConvertKeyWord(std::uint8_t modifiers, std::string_view word) {
 // A code of kNoKey is refused: it would stand for no key at all.
 KeyParse ParseNumericKey(std::string_view word, WordReader& words) {
     const NumberText number = ParseNumberText(kAutomaticRadix, word);
-    const auto code = static_cast<KeyCode>(static_cast<std::uint32_t>(number.value) & 0xFFFF);
+    const auto code = KeyCodeOf(number.value);
     if (number.consumed < word.size() || code == kNoKey || !words.Next().empty()) {
         return {kNoKey, KeyParseStatus::kUnknownKey, word};
     }

@@ -23,6 +23,10 @@ using KeyCode = std::uint16_t;
 // The absence of a key: no second key, a failed parse.
 inline constexpr KeyCode kNoKey = 0xFFFF;
 
+// The key a number stands for: its low 16 bits (key constants, numeric key
+// texts and the argument of keyname are all taken so).
+constexpr KeyCode KeyCodeOf(std::int64_t value) { return static_cast<KeyCode>(static_cast<std::uint64_t>(value) & 0xFFFF); }
+
 // Bits of the flag byte. The language's named constants keyshift ...
 // keyenhanced carry the same values.
 namespace keyflag {

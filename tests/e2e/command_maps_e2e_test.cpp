@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "code_bytes.h"
+#include "command_numbers.h"
 #include "diagnostic_line.h"
 #include "failure_check.h"
 #include "harness.h"
@@ -28,8 +29,8 @@ using e2e::TempDir;
 using quiptest::Cat;
 namespace op = quiptest::op;
 
-constexpr std::uint8_t kRight = 2;
-constexpr std::uint8_t kAddLine = 40;
+using quiptest::cmd::kAddLine;
+using quiptest::cmd::kRight;
 constexpr unsigned kNotGiven = 0xFFFF;
 constexpr unsigned kCodeBias = 256;  // an action that is code: its offset + 256
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "call_bytes.h"
+#include "command_numbers.h"
 #include "harness.h"
 
 namespace {
@@ -57,7 +58,10 @@ constexpr int kTemp255 = -257;
 constexpr int kTemp32 = -34;
 
 // Commands of the telling rows and those fixed by number.
-constexpr int kAddLine = 40, kAddLinePlus = 331, kRight = 2, kDelLine = 38;
+using quiptest::cmd::kAddLine;
+using quiptest::cmd::kDelLine;
+using quiptest::cmd::kRight;
+constexpr int kAddLinePlus = 331;
 constexpr int kSubStr = 774, kStr = 780, kVal = 778, kAsk = 1058, kHook = 351, kHookDisplay = 821;
 constexpr int kGetDrive = 260, kWrite = 274, kWriteLine = 275, kMessage = 639;
 constexpr int kFormatWidth = 787, kFormatNumber = 788, kFormatBase = 799, kFormatFill = 800;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "code_bytes.h"
+#include "command_numbers.h"
 #include "harness.h"
 #include "key_bytes.h"
 #include "process_control.h"
@@ -350,7 +351,7 @@ TEST_F(Install, BurnedEditorKeepsItsPermissions) {
 TEST_F(Install, KeyTablesLeadTheInstalledInterface) {
     constexpr std::uint16_t kF1 = 0x1070;
     constexpr std::uint16_t kEscape = 0x101B;
-    constexpr std::uint32_t kAddLine = 40;  // a one-byte built-in command
+    using quiptest::cmd::kAddLine;
     constexpr std::size_t kPromptKeys = 54;
     TempDir dir;
     const Bytes editor = Editor();

@@ -11,6 +11,7 @@
 
 #include "call_bytes.h"
 #include "code_bytes.h"
+#include "command_numbers.h"
 #include "diagnostic_line.h"
 #include "failure_check.h"
 #include "harness.h"
@@ -37,8 +38,8 @@ using quiptest::Cat;
 namespace op = quiptest::op;
 
 constexpr std::uint32_t kBias = keytest::kCodeBias;
-constexpr std::uint32_t kAddLine = 40;  // one-byte built-in commands
-constexpr std::uint32_t kDelLine = 38;
+using quiptest::cmd::kAddLine;
+using quiptest::cmd::kDelLine;
 
 std::string Line(int code, int line, int column, const std::string& text) {
     return quiptest::DiagnosticLine(code, line, column, text);

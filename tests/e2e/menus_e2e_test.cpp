@@ -10,6 +10,7 @@
 
 #include "call_bytes.h"
 #include "code_bytes.h"
+#include "command_numbers.h"
 #include "diagnostic_line.h"
 #include "failure_check.h"
 #include "harness.h"
@@ -36,8 +37,8 @@ using keytest::U32;
 using quiptest::Cat;
 namespace op = quiptest::op;
 
-constexpr unsigned kAddLine = 40;
-constexpr unsigned kDelLine = 38;
+using quiptest::cmd::kAddLine;
+using quiptest::cmd::kDelLine;
 constexpr unsigned kNoKeyText = 0xFFFF;
 
 // Header flags.
