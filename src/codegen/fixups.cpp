@@ -289,18 +289,11 @@ bool IsTargeted(int offset) {
     return ForEachTargeting(g_fixups.local, offset, [](int) {}) > 0;
 }
 
-// Only the global records made in the current block can lie behind a move:
-// the earlier ones refer from earlier code to the starts of definitions.
-void MoveFixupOffsets(std::span<const int> points, int delta) {
-    MoveRecords(g_fixups.local, 0, points, delta);
-    RebuildIndex(g_fixups.local);
-    FixupTable& global = g_fixups.global;
-    std::size_t first = std::min(g_fixups.blockFirstGlobal, global.records.size());
-    // Chains do not move, and only chains are indexed in the global table.
-    MoveRecords(global, first, points, delta);
-}
-
 namespace {
+
+// The index of the first global record made in the current block (the
+// table may have shrunk below the mark since).
+std::size_t FirstBlockGlobal() { return std::min(g_fixups.blockFirstGlobal, g_fixups.global.records.size()); }
 
 // Deactivates the records of `table` from index `first` on whose origin lies
 // between `low` and `high` (both excluded). Active records are made in the
@@ -322,10 +315,19 @@ void DiscardRecords(FixupTable& table, std::size_t first, int low, int high) {
 
 }  // namespace
 
+// Only the global records made in the current block can lie behind a move:
+// the earlier ones refer from earlier code to the starts of definitions.
+void MoveFixupOffsets(std::span<const int> points, int delta) {
+    MoveRecords(g_fixups.local, 0, points, delta);
+    RebuildIndex(g_fixups.local);
+    // Chains do not move, and only chains are indexed in the global table.
+    MoveRecords(g_fixups.global, FirstBlockGlobal(), points, delta);
+}
+
 // Only the global records made in the current block can lie in its code.
 void DiscardFixups(int low, int high) {
     DiscardRecords(g_fixups.local, 0, low, high);
-    DiscardRecords(g_fixups.global, std::min(g_fixups.blockFirstGlobal, g_fixups.global.records.size()), low, high);
+    DiscardRecords(g_fixups.global, FirstBlockGlobal(), low, high);
 }
 
 void DiscardCodeFrom(int offset) {

@@ -215,6 +215,7 @@ void StartUp() {
     // Before any file is opened: a closed standard stream would otherwise
     // be taken by the first file, and console text would go into it.
     platform::EnsureStandardStreams();
+    platform::PrepareHeap();
     if (platform::GetEnv(kBatchChildVariable)) g_driver.batchChild = true;
     InitializeSymbols();
     SetOutputIsConsole(platform::StdoutIsConsole());

@@ -49,6 +49,10 @@ std::string FullPath(std::string_view name, std::size_t maxLength = 255);
 // that file. A closed stream is opened on the null device.
 void EnsureStandardStreams();
 
+// Sets up the heap for a short run that frees its memory only at the end
+// (where the C library can be told so).
+void PrepareHeap();
+
 // Whether standard output is a console (a character device).
 bool StdoutIsConsole();
 

@@ -186,14 +186,19 @@ bool SameStamp(const DirectoryListing& listing, const struct stat& st) {
     return listing.changedSeconds == st.st_mtim.tv_sec && listing.changedNanoseconds == st.st_mtim.tv_nsec;
 }
 
+void TakeStamp(DirectoryListing& listing, const struct stat& st) {
+    listing.changedSeconds = st.st_mtim.tv_sec;
+    listing.changedNanoseconds = st.st_mtim.tv_nsec;
+    listing.changedHere = false;
+}
+
 // Reads the names of the directory `dir` into `listing`; false when it
 // cannot be read.
 bool ReadListing(const std::string& dir, const struct stat& st, DirectoryListing& listing) {
     DIR* stream = ::opendir(dir.c_str());
     if (stream == nullptr) return false;
     listing.names.clear();
-    listing.changedSeconds = st.st_mtim.tv_sec;
-    listing.changedNanoseconds = st.st_mtim.tv_nsec;
+    TakeStamp(listing, st);
     ++g_platform.directoriesRead;
     while (const dirent* entry = ::readdir(stream)) {
         ++g_platform.entriesRead;
@@ -217,11 +222,7 @@ const DirectoryListing* Listing(const std::string& dir) {
     const std::string key = AbsoluteDirectory(dir);
     for (DirectoryListing& listing : g_platform.listings) {
         if (listing.directory != key) continue;
-        if (listing.changedHere) {
-            listing.changedHere = false;
-            listing.changedSeconds = st.st_mtim.tv_sec;
-            listing.changedNanoseconds = st.st_mtim.tv_nsec;
-        }
+        if (listing.changedHere) TakeStamp(listing, st);
         if (SameStamp(listing, st) || ReadListing(dir, st, listing)) return &listing;
         return nullptr;
     }
@@ -348,7 +349,7 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
     return result;
 }
 
-void EnsureStandardStreams() {
+void PrepareHeap() {
 #if defined(__GLIBC__)
     // A compilation is short and its memory is freed only at the end: the
     // heap grows in steps of 256 KB and is never handed back, which saves
@@ -356,6 +357,9 @@ void EnsureStandardStreams() {
     ::mallopt(M_TOP_PAD, 256 * 1024);
     ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
+}
+
+void EnsureStandardStreams() {
     // One poll tells which of the three are closed (POLLNVAL); where it
     // fails, each is asked on its own.
     pollfd streams[] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
@@ -414,6 +418,8 @@ std::string WithoutTrailingDots(std::string_view name) {
 
 void ForgetExamined() { g_platform.examinedName.clear(); }
 
+bool WasExamined(const std::string& path) { return !g_platform.examinedName.empty() && g_platform.examinedName == path; }
+
 void RememberExamined(const std::string& path, bool link, const struct stat& st) {
     g_platform.examinedName = path;
     g_platform.examinedLink = link;
@@ -425,7 +431,7 @@ void RememberExamined(const std::string& path, bool link, const struct stat& st)
 // The permissions and owner of the ordinary file `path`, which a new file
 // that replaces it takes over; false when it is no ordinary file.
 bool LikeFile(const std::string& path, struct stat& like) {
-    if (!g_platform.examinedName.empty() && g_platform.examinedName == path && !g_platform.examinedLink) {
+    if (WasExamined(path) && !g_platform.examinedLink) {
         like.st_mode = static_cast<mode_t>(g_platform.examinedMode);
         like.st_uid = static_cast<uid_t>(g_platform.examinedOwner);
         like.st_gid = static_cast<gid_t>(g_platform.examinedGroup);
@@ -536,9 +542,8 @@ FileFacts OsExamineOpen(FileHandle file) {
 
 std::string OsFinalName(std::string_view name) {
     std::string path = WithoutTrailingDots(name);
-    const bool known = !g_platform.examinedName.empty() && g_platform.examinedName == path;
     struct stat st {};
-    if (known ? !g_platform.examinedLink : (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))) return path;
+    if (WasExamined(path) ? !g_platform.examinedLink : (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))) return path;
     std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), &std::free);
     return real != nullptr ? std::string(real.get()) : path;
 }

@@ -141,6 +141,9 @@ bool IsOpenHandle(HANDLE handle) {
 // A standard handle that is missing, or whose value names no open handle
 // (a parent can pass such a value), is replaced by the null device: the
 // system may otherwise give that very value to a file opened later.
+// The system heap needs no tuning for short runs.
+void PrepareHeap() {}
+
 void EnsureStandardStreams() {
     constexpr DWORD kStreams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     for (const DWORD stream : kStreams) {
