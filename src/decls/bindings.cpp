@@ -11,7 +11,8 @@ namespace {
 namespace lk = layout::keys;
 
 constexpr int kBareCommandBody = 2;    // the command and the return
-constexpr int kProcedureCallBody = 4;  // the call, its 16-bit target and the return
+// The call instruction with its 16-bit target, and the return.
+constexpr int kProcedureCallBody = 1 + OperandBytes(Operands::Word) + 1;
 
 }  // namespace
 
