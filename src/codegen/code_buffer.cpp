@@ -73,7 +73,9 @@ bool Fits(int bytes) { return g_code.pc <= g_code.capacity - bytes; }
 void AllocateCodeBuffer() {
     int request = kCodeCapacity;
     while (request >= kMinCodeAllocation) {
-        g_code.bytes.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(request), 1)));
+        const auto size = static_cast<std::size_t>(request);
+        g_code.bytes = decltype(g_code.bytes)(static_cast<std::uint8_t*>(platform::AllocateZeroedBlock(size)),
+                                              FreeCodeBytes{size});
         if (g_code.bytes) {
             g_code.capacity = request;
             g_code.pc = 0;
@@ -84,6 +86,8 @@ void AllocateCodeBuffer() {
     }
     ReportNoPosition(Msg::OutOfMemory);
 }
+
+void LeaveCodeBufferToSystem() { static_cast<void>(g_code.bytes.release()); }
 
 void EmitByte(int value) {
     if (!Fits(1)) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "tables/instructions.h"
 
 namespace quip {
@@ -39,13 +40,17 @@ struct CodeHooks {
     void (*codeTruncated)(int offset) = nullptr;
 };
 
+// Gives the code buffer's block back to the system.
+struct FreeCodeBytes {
+    std::size_t size;
+    void operator()(std::uint8_t* p) const { platform::FreeZeroedBlock(p, size); }
+};
+
 struct CodeBufferState {
-    // Zeroed memory from calloc: the heap's fresh pages are zero already,
-    // so the buffer is not written over before the code is.
-    struct FreeBytes {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<std::uint8_t[], FreeBytes> bytes;
+    // Zeroed pages straight from the system: they are made present only
+    // as the code reaches them, so a small program never touches (nor
+    // clears) the most of the buffer it does not use.
+    std::unique_ptr<std::uint8_t[], FreeCodeBytes> bytes;
     int capacity = 0;
     int pc = 0;                    // next byte to write
     int lastOpcode = kNoLastOpcode;  // offset of the last opcode, or no look-back
@@ -62,6 +67,9 @@ struct CodeBufferState {
 extern CodeBufferState g_code;
 
 void AllocateCodeBuffer();
+// The process ends: the system takes the buffer back with the rest of the
+// address space, which saves the call that would give it back first.
+void LeaveCodeBufferToSystem();
 
 // Emit primitives; each reports "Macro too long" when the buffer is full.
 void EmitByte(int value);

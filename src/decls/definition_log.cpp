@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/options.h"
 #include "codegen/block.h"
 #include "decls/unit.h"
 #include "symbols/symbols.h"
@@ -36,6 +37,8 @@ std::span<const Definition> Definitions() { return g_definitionLog.definitions; 
 void RecordScopeVariable(const Symbol& symbol, bool global) {
     // The parameters of a forward or external header are no variables of
     // any code, and only procedure bodies have numbers that locals can name.
+    // Only the debugger information (-v) lists them.
+    if (!CompilerOptions().debugInfo) return;
     if (g_unit.forward || g_unit.external) return;
     if (!global && CurrentContext() != Context::ProcBody) return;
     g_definitionLog.variables.push_back(ScopeVariable{FullName(symbol), DebugFileNumber(symbol.sourceIndex),

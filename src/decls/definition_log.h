@@ -77,7 +77,8 @@ std::span<const Definition> Definitions();
 
 // Called for each non-constant data symbol (other than a register record)
 // of a scope that closes; nothing is recorded while a forward or external
-// header is parsed, nor for the scopes of blocks that are no procedures.
+// header is parsed, nor for the scopes of blocks that are no procedures,
+// nor at all when no debugger information is written.
 void RecordScopeVariable(const Symbol& symbol, bool global);
 std::span<const ScopeVariable> ScopeVariables();
 

@@ -442,6 +442,7 @@ void FinishRun() {
     EndPendingLine();
     ConsoleFlush();
     if (g_driver.exitHook != nullptr) g_driver.exitHook(g_diag.exitLevel);
+    LeaveCodeBufferToSystem();
     platform::EndProcess(g_diag.exitLevel);
 }
 

@@ -1,6 +1,7 @@
 #include "output/macro_file.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -43,10 +44,11 @@ constexpr std::uint32_t kMaxDollarBlock = 0xFFFF;  // its size is a 16-bit heade
 
 std::uint16_t KeyTableAreaSize() { return static_cast<std::uint16_t>(KeyTableArea().size()); }
 
-void WriteBlock(std::span<const std::uint8_t> bytes) { FileWrite(bytes, RoleSlot(FileRole::Output)); }
+// Header, leading text, dollar-line table, key-table area, public table, code.
+constexpr std::size_t kMacroFileParts = 6;
 
-void WriteText(std::string_view text) {
-    WriteBlock(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+std::span<const std::uint8_t> TextBytes(std::string_view text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace
@@ -131,20 +133,24 @@ void WriteMacroFile() {
     OpenOutputFile(DriverOptions());
     int slot = RoleSlot(FileRole::Output);
     if (slot == kNoFile) return;
+    // The parts of the file, in file order, go out in one write.
+    std::array<std::span<const std::uint8_t>, kMacroFileParts> parts{};
+    std::size_t count = 0;
     if (g_config.interfaceCompilation) {
         g_config.bytes[ca::kKind] = tables::kKindSettingsCopy;
-        WriteBlock(g_config.bytes);
+        parts[count++] = g_config.bytes;
     } else {
         g_macro.header[kHeaderKind] = tables::kKindOrdinaryMacro;
         PutLittleEndian(g_macro.header, kHeaderLeadingText, static_cast<std::uint32_t>(LeadingText().size()), 2);
         PutLittleEndian(g_macro.header, kHeaderDollarBlock, dollarBlock, 2);
-        WriteBlock(g_macro.header);
+        parts[count++] = g_macro.header;
     }
-    WriteText(LeadingText());
-    WriteBlock(dollarTable.bytes);
-    if (g_macro.sections[0].size != 0) WriteBlock(KeyTableArea());
-    if (!g_config.interfaceCompilation) WriteBlock(g_usage.publicTable);
-    WriteBlock(std::span<const std::uint8_t>(g_code.bytes.get(), static_cast<std::size_t>(g_code.pc)));
+    parts[count++] = TextBytes(LeadingText());
+    parts[count++] = dollarTable.bytes;
+    if (g_macro.sections[0].size != 0) parts[count++] = KeyTableArea();
+    if (!g_config.interfaceCompilation) parts[count++] = g_usage.publicTable;
+    parts[count++] = std::span<const std::uint8_t>(g_code.bytes.get(), static_cast<std::size_t>(g_code.pc));
+    FileWriteGather(std::span(parts.data(), count), slot);
     if (CompilerOptions().debugInfo) WriteDebugInfo(slot);
     SetDeleteOnClose(slot, false);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,13 @@ void EnsureStandardStreams();
 // Sets up the heap for a short run that frees its memory only at the end
 // (where the C library can be told so).
 void PrepareHeap();
+
+// A block of `size` zeroed bytes straight from the system, whose pages are
+// made present only when first touched (a buffer that is mostly never
+// written costs nothing for its unused part); nullptr when none is left.
+// Freed with FreeZeroedBlock and the same size.
+void* AllocateZeroedBlock(std::size_t size);
+void FreeZeroedBlock(void* block, std::size_t size);
 
 // Whether standard output is a console (a character device).
 bool StdoutIsConsole();
@@ -128,6 +136,9 @@ std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size);
 
 // Bytes written, or -1 on error.
 std::int64_t OsWrite(FileHandle file, const void* buffer, std::size_t size);
+// Writes the pieces one after the other, in as few system calls as the
+// system allows; the bytes written in all, or -1 on error.
+std::int64_t OsWriteGather(FileHandle file, std::span<const std::span<const std::uint8_t>> pieces);
 
 // The new position, or -1 on error.
 std::int64_t OsSeek(FileHandle file, std::int64_t offset, SeekOrigin origin);

@@ -16,12 +16,15 @@
 #endif
 #include <sched.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -349,6 +352,9 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
     return result;
 }
 
+// The part of the heap made present at start-up (see PrepareHeap).
+constexpr std::size_t kPresentHeapBytes = 64 * 1024;
+
 void PrepareHeap() {
 #if defined(__GLIBC__)
     // A compilation is short and its memory is freed only at the end: the
@@ -357,6 +363,32 @@ void PrepareHeap() {
     ::mallopt(M_TOP_PAD, 256 * 1024);
     ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
+#if defined(MADV_POPULATE_WRITE)
+    // Every compilation touches the first few dozen pages of the heap, and
+    // a page made present on first touch costs a fault each, which on a
+    // virtual machine is dearer than the work done on that page. Asking
+    // for them at once costs about half. A block of that size taken from
+    // the heap's top and given back makes the heap reach that far and
+    // tells where its top begins; a system without the request ignores it.
+    void* probe = std::malloc(kPresentHeapBytes);
+    if (probe != nullptr) {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<std::uintptr_t>(probe) & ~(page - 1);
+        std::free(probe);
+        ::madvise(reinterpret_cast<void*>(start), kPresentHeapBytes, MADV_POPULATE_WRITE);
+    }
+#endif
+}
+
+// Anonymous pages are zero when first touched, and only touched pages are
+// ever made present.
+void* AllocateZeroedBlock(std::size_t size) {
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void FreeZeroedBlock(void* block, std::size_t size) {
+    if (block != nullptr) ::munmap(block, size);
 }
 
 void EnsureStandardStreams() {
@@ -568,6 +600,40 @@ std::int64_t OsWrite(FileHandle file, const void* buffer, std::size_t size) {
         done += static_cast<std::size_t>(written);
     }
     return static_cast<std::int64_t>(done);
+}
+
+// One writev for all the pieces (a write may take only part of them: the
+// rest goes in the next round).
+std::int64_t OsWriteGather(FileHandle file, std::span<const std::span<const std::uint8_t>> pieces) {
+    constexpr std::size_t kMaxPieces = 16;
+    std::int64_t total = 0;
+    while (!pieces.empty()) {
+        std::array<iovec, kMaxPieces> vector{};
+        const std::size_t count = std::min(pieces.size(), kMaxPieces);
+        for (std::size_t i = 0; i < count; ++i) {
+            vector[i] = iovec{const_cast<std::uint8_t*>(pieces[i].data()), pieces[i].size()};
+        }
+        const ssize_t written = ::writev(ToFd(file), vector.data(), static_cast<int>(count));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        total += written;
+        // Whole pieces written are dropped; a piece written in part is
+        // finished on its own.
+        auto left = static_cast<std::size_t>(written);
+        std::size_t i = 0;
+        while (i < count && left >= pieces[i].size()) left -= pieces[i++].size();
+        if (i < count && left > 0) {
+            const std::span<const std::uint8_t> rest = pieces[i].subspan(left);
+            const std::int64_t n = OsWrite(file, rest.data(), rest.size());
+            if (n < 0) return -1;
+            total += n;
+            ++i;
+        }
+        pieces = pieces.subspan(i);
+    }
+    return total;
 }
 
 std::int64_t OsSeek(FileHandle file, std::int64_t offset, SeekOrigin origin) {

@@ -138,12 +138,21 @@ bool IsOpenHandle(HANDLE handle) {
 
 }  // namespace
 
-// A standard handle that is missing, or whose value names no open handle
-// (a parent can pass such a value), is replaced by the null device: the
-// system may otherwise give that very value to a file opened later.
 // The system heap needs no tuning for short runs.
 void PrepareHeap() {}
 
+// Committed pages are zero and are made present only when first touched.
+void* AllocateZeroedBlock(std::size_t size) {
+    return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void FreeZeroedBlock(void* block, std::size_t /*size*/) {
+    if (block != nullptr) ::VirtualFree(block, 0, MEM_RELEASE);
+}
+
+// A standard handle that is missing, or whose value names no open handle
+// (a parent can pass such a value), is replaced by the null device: the
+// system may otherwise give that very value to a file opened later.
 void EnsureStandardStreams() {
     constexpr DWORD kStreams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     for (const DWORD stream : kStreams) {
@@ -283,6 +292,15 @@ std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size) {
 std::int64_t OsWrite(FileHandle file, const void* buffer, std::size_t size) {
     if (!WriteAll(ToHandle(file), static_cast<const char*>(buffer), size)) return -1;
     return static_cast<std::int64_t>(size);
+}
+
+std::int64_t OsWriteGather(FileHandle file, std::span<const std::span<const std::uint8_t>> pieces) {
+    std::int64_t total = 0;
+    for (const std::span<const std::uint8_t> piece : pieces) {
+        if (OsWrite(file, piece.data(), piece.size()) < 0) return -1;
+        total += static_cast<std::int64_t>(piece.size());
+    }
+    return total;
 }
 
 std::int64_t OsSeek(FileHandle file, std::int64_t offset, SeekOrigin origin) {

@@ -298,11 +298,19 @@ std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot) {
 }
 
 bool FileWrite(std::span<const std::uint8_t> data, int slot) {
+    const std::span<const std::uint8_t> pieces[] = {data};
+    return FileWriteGather(pieces, slot);
+}
+
+bool FileWriteGather(std::span<const std::span<const std::uint8_t>> pieces, int slot) {
     FileRecord* record = OpenRecordOrFail(slot);
     if (record == nullptr) return false;
-    if (data.empty()) return true;
-    std::int64_t n = platform::OsWrite(record->handle, data.data(), data.size());
-    if (n >= 0 && static_cast<std::size_t>(n) == data.size()) return true;
+    std::size_t size = 0;
+    for (const std::span<const std::uint8_t> piece : pieces) size += piece.size();
+    if (size == 0) return true;
+    std::int64_t n = pieces.size() == 1 ? platform::OsWrite(record->handle, pieces[0].data(), size)
+                                        : platform::OsWriteGather(record->handle, pieces);
+    if (n >= 0 && static_cast<std::size_t>(n) == size) return true;
     // A replacement that missed a write is never committed.
     record->failed = true;
     if (n < 0) {

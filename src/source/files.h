@@ -126,6 +126,8 @@ bool FileClose(int slot);
 void FileCloseTop();
 std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot);
 bool FileWrite(std::span<const std::uint8_t> data, int slot);
+// Writes the pieces one after the other, in one system call where it can.
+bool FileWriteGather(std::span<const std::span<const std::uint8_t>> pieces, int slot);
 std::int64_t FileSeek(platform::SeekOrigin origin, std::int64_t offset, int slot);
 bool FileErase(std::string_view name);
 bool FileRename(std::string_view newName, std::string_view oldName);
