@@ -123,10 +123,11 @@ void SymbolTable::Clear() {
     last = nullptr;
 }
 
-std::vector<const Symbol*> InNameOrder(const SymbolTable& table) {
+std::vector<const Symbol*> InNameOrder(const SymbolTable& table, std::uint32_t flags) {
     std::vector<const Symbol*> sorted;
-    sorted.reserve(table.owned.size());
-    for (const auto& s : table.owned) sorted.push_back(s.get());
+    for (const auto& s : table.owned) {
+        if ((s->flags & flags) == flags) sorted.push_back(s.get());
+    }
     std::sort(sorted.begin(), sorted.end(),
               [](const Symbol* a, const Symbol* b) { return CompareIgnoringCase(a->name, b->name) < 0; });
     return sorted;

@@ -97,8 +97,9 @@ struct SymbolTable {
     void Refresh() const;
 };
 
-// The symbols of a table sorted by name without regard to letter case.
-std::vector<const Symbol*> InNameOrder(const SymbolTable& table);
+// The symbols of a table that have all of `flags`, sorted by name without
+// regard to letter case.
+std::vector<const Symbol*> InNameOrder(const SymbolTable& table, std::uint32_t flags = 0);
 
 struct SymbolsState {
     SymbolTable global;

@@ -86,8 +86,8 @@ void BuildPublicTable(bool withMainEntry) {
         AddPublic(PublicKind::MainEntry, main->Has(sf::kDefined) ? main->address : kNoMainOffset, kMainEntryName);
     }
     // The table's own order is the name order, without regard to case.
-    for (const Symbol* symbol : InNameOrder(g_symbols.global)) {
-        if (!symbol->Has(sf::kPublic) || symbol == main) continue;
+    for (const Symbol* symbol : InNameOrder(g_symbols.global, sf::kPublic)) {
+        if (symbol == main) continue;
         AddPublic(symbol->Has(sf::kProtected) ? PublicKind::Protected : PublicKind::Public, symbol->address,
                   symbol->name);
     }

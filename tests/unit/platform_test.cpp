@@ -20,6 +20,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace quip::platform {
 namespace {
@@ -434,6 +437,36 @@ TEST(PlatformProcessTest, EnvironmentAndProcessId) {
     ::unsetenv("QUIP_PLATFORM_TEST_EMPTY");
 
     EXPECT_EQ(ProcessId(), static_cast<int>(::getpid()));
+}
+
+TEST_F(PlatformTest, GatheredWriteKeepsThePiecesInOrder) {
+    // More pieces than one system call takes, empty ones among them, and
+    // some large enough that the kernel may take a round in parts.
+    std::vector<std::string> texts;
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::size_t size = i % 7 == 3 ? 0 : (i % 5 == 0 ? 70000 : static_cast<std::size_t>(i) * 11);
+        texts.emplace_back(size, static_cast<char>('A' + i % 26));
+        expected += texts.back();
+    }
+    std::vector<std::span<const std::uint8_t>> pieces;
+    for (const std::string& t : texts) pieces.emplace_back(reinterpret_cast<const std::uint8_t*>(t.data()), t.size());
+    const FileHandle file = OsOpen(Path("gathered"), OpenMode::Create);
+    ASSERT_NE(file, kInvalidFile);
+    EXPECT_EQ(OsWriteGather(file, pieces), static_cast<std::int64_t>(expected.size()));
+    EXPECT_TRUE(OsClose(file));
+    EXPECT_EQ(Read("gathered"), expected);
+}
+
+TEST(PlatformMemoryTest, ZeroedBlockIsZeroAndWritable) {
+    constexpr std::size_t kSize = 65504;  // not a whole number of pages
+    auto* block = static_cast<std::uint8_t*>(AllocateZeroedBlock(kSize));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(std::all_of(block, block + kSize, [](std::uint8_t b) { return b == 0; }));
+    block[0] = 1;
+    block[kSize - 1] = 2;
+    EXPECT_EQ(block[0] + block[kSize - 1], 3);
+    FreeZeroedBlock(block, kSize);
 }
 
 TEST(PlatformConsoleTest, StandardStreamsThroughPipes) {
