@@ -374,8 +374,8 @@ void PrepareHeap() {
     if (probe != nullptr) {
         const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
         const auto start = reinterpret_cast<std::uintptr_t>(probe) & ~(page - 1);
-        std::free(probe);
         ::madvise(reinterpret_cast<void*>(start), kPresentHeapBytes, MADV_POPULATE_WRITE);
+        std::free(probe);
     }
 #endif
 }
