@@ -70,10 +70,13 @@ RunResult RunOnce(const TempDir& dir, const std::vector<std::string>& args, std:
 RunResult RunCommand(const TempDir& dir, std::vector<std::string> command, std::string_view input);
 
 // Whether a run under wine ended in a way the compiler never ends: an exit
-// code beyond 2, a signal, output on standard error, or wine's own message.
+// code beyond 2, a signal, output on standard error, wine's own message, or
+// a failure without a word (the compiler prints the message behind every
+// exit code but 0; wine that could not start the program at all has been
+// seen to end with 1 and print nothing).
 bool WineFailed(const RunResult& r) {
     return r.exitCode > 2 || r.exitCode < 0 || !r.errors.empty() ||
-           r.output.find("wine client error") != std::string::npos;
+           r.output.find("wine client error") != std::string::npos || (r.exitCode != 0 && r.output.empty());
 }
 
 // One line per repeat on standard error: the arguments, the attempt about
