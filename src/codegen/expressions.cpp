@@ -1074,12 +1074,19 @@ ValueType StringOrNumericExpression(ExprValue& v) {
 }
 
 std::int32_t ConstantExpression() {
-    const Token start = g_lexer.token;
+    const SourcePos start = g_lexer.token.pos;
     ExprValue v;
     NumericExpression(v);
-    if (!v.constant) Report(Msg::ConstantExpressionExpected, start.pos);
+    if (!v.constant) Report(Msg::ConstantExpressionExpected, start);
     DiscardCodeFrom(v.start);
     return v.value;
+}
+
+std::int32_t ConstantInRange(std::int32_t lowest, std::int32_t highest) {
+    const SourcePos at = g_lexer.token.pos;
+    const std::int32_t value = ConstantExpression();
+    if (value < lowest || value > highest) Report(Msg::ValueOutOfRange, at);
+    return value;
 }
 
 void Condition() {

@@ -62,6 +62,9 @@ ValueType ParseExpression(ExprValue& value);
 ValueType NumericExpression(ExprValue& value);
 ValueType StringOrNumericExpression(ExprValue& value);
 std::int32_t ConstantExpression();
+// A constant expression whose value must lie in [lowest, highest]: one
+// outside is reported at the expression's first token, never cut silently.
+std::int32_t ConstantInRange(std::int32_t lowest, std::int32_t highest);
 // A numeric condition; an assignment there is reported.
 void Condition();
 ValueType StringExpression(ExprValue& value);

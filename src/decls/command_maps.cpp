@@ -96,11 +96,8 @@ void CompileAction(MapBlock& map, Body body) {
 
 // flags = constant
 std::uint16_t FlagsValue() {
-    const SourcePos at = g_lexer.token.pos;
-    const std::int32_t value = ConstantExpression();
     // A value the slot cannot hold would reach the editor as another one.
-    if (value < kMinFlags || value > kMaxFlags) Report(Msg::ValueOutOfRange, at);
-    return static_cast<std::uint16_t>(value);
+    return static_cast<std::uint16_t>(ConstantInRange(kMinFlags, kMaxFlags));
 }
 
 // keydef = Name: a 16-bit reference to the key definition.

@@ -43,19 +43,24 @@ void FindCloseMatch(FindHandle handle) {
 
 std::string_view FoundFileName() { return g_find.found.name; }
 // The time is converted when asked for: converting reads the time zone.
-std::uint16_t FoundFileDosTime() {
+namespace {
+
+struct PackedTime {
     std::uint16_t time = 0;
     std::uint16_t date = 0;
-    platform::PackWriteTime(g_find.found.writeTime, time, date);
-    return time;
+};
+
+PackedTime FoundFilePackedTime() {
+    PackedTime packed;
+    platform::PackWriteTime(g_find.found.writeTime, packed.time, packed.date);
+    return packed;
 }
 
-std::uint16_t FoundFileDosDate() {
-    std::uint16_t time = 0;
-    std::uint16_t date = 0;
-    platform::PackWriteTime(g_find.found.writeTime, time, date);
-    return date;
-}
+}  // namespace
+
+std::uint16_t FoundFileDosTime() { return FoundFilePackedTime().time; }
+
+std::uint16_t FoundFileDosDate() { return FoundFilePackedTime().date; }
 
 bool FileExists(std::string_view pattern) {
     FindHandle handle = FindFirstMatch(0, pattern);

@@ -308,8 +308,7 @@ bool FileWriteGather(std::span<const std::span<const std::uint8_t>> pieces, int 
     std::size_t size = 0;
     for (const std::span<const std::uint8_t> piece : pieces) size += piece.size();
     if (size == 0) return true;
-    std::int64_t n = pieces.size() == 1 ? platform::OsWrite(record->handle, pieces[0].data(), size)
-                                        : platform::OsWriteGather(record->handle, pieces);
+    std::int64_t n = platform::OsWriteGather(record->handle, pieces);
     if (n >= 0 && static_cast<std::size_t>(n) == size) return true;
     // A replacement that missed a write is never committed.
     record->failed = true;

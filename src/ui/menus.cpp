@@ -89,20 +89,14 @@ const MenuOptionRow* FindOption(std::string_view name, MenuKind kind) {
 
 // A one-byte value; one that does not fit is reported, never cut silently.
 std::uint8_t ByteConstant() {
-    const SourcePos at = g_lexer.token.pos;
-    const std::int32_t value = ConstantExpression();
-    if (value < 0 || value > kMaxCharacterCode) Report(Msg::ValueOutOfRange, at);
-    return static_cast<std::uint8_t>(value);
+    return static_cast<std::uint8_t>(ConstantInRange(0, kMaxCharacterCode));
 }
 
 // A position: 16 bits, taken as signed or unsigned.
 std::uint16_t WordConstant() {
     constexpr std::int32_t kLowest = -32768;
     constexpr std::int32_t kHighest = 65535;
-    const SourcePos at = g_lexer.token.pos;
-    const std::int32_t value = ConstantExpression();
-    if (value < kLowest || value > kHighest) Report(Msg::ValueOutOfRange, at);
-    return static_cast<std::uint16_t>(value);
+    return static_cast<std::uint16_t>(ConstantInRange(kLowest, kHighest));
 }
 
 // ---------------------------------------------------------------------------
@@ -292,12 +286,8 @@ void ParseValue(MenuItem& item, int& frame) {
     CloseBody(frame);
     item.flags |= IsStringClass(v.type) ? itemflag::kValue : itemflag::kValue | itemflag::kNumericValue;
     ExpectPunctuation(TokenKind::Colon);
-    const SourcePos at = g_lexer.token.pos;
-    const std::int32_t width = ConstantExpression();
-    if (width < std::numeric_limits<std::int8_t>::min() || width > std::numeric_limits<std::int8_t>::max()) {
-        Report(Msg::ValueOutOfRange, at);
-    }
-    item.valueWidth = static_cast<std::int8_t>(width);
+    item.valueWidth = static_cast<std::int8_t>(
+        ConstantInRange(std::numeric_limits<std::int8_t>::min(), std::numeric_limits<std::int8_t>::max()));
     ExpectCloseBracket();
 }
 
