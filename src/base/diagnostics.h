@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/source_pos.h"
 
@@ -126,6 +127,10 @@ public:
     FormatArg(std::string_view s) : text_(s) {}
     FormatArg(const char* s) : text_(s) {}
     FormatArg(const std::string& s) : text_(s) {}
+    // Any other text type that views as a string_view (a token's text).
+    template <typename Text>
+        requires std::is_convertible_v<const Text&, std::string_view>
+    FormatArg(const Text& s) : text_(static_cast<std::string_view>(s)) {}
 
     std::int32_t Number() const { return number_; }
     std::string_view Text() const { return text_; }

@@ -525,7 +525,7 @@ void StringLiteralOperand(ExprValue& v) {
         SetConstantInteger(v, static_cast<unsigned char>(t.text[0]), vt::kCharacter);
         v.length = 1;
     } else {
-        SetConstantString(v, t.text.substr(0, static_cast<std::size_t>(t.length)));
+        SetConstantString(v, std::string(t.text.substr(0, static_cast<std::size_t>(t.length))));
     }
     GetNextToken();
 }

@@ -12,7 +12,7 @@ namespace quip {
 namespace {
 
 // The value of a declared constant named like the whole key text.
-std::optional<KeyCode> ConstantKey(const std::string& text) {
+std::optional<KeyCode> ConstantKey(std::string_view text) {
     const Symbol* s = LookupSymbol(text);
     if (s == nullptr || s->kind != SymbolKind::Data || !s->Has(sf::kConstant)) return std::nullopt;
     return KeyCodeOf(s->value);

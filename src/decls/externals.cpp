@@ -249,7 +249,7 @@ void CompileBinaryBlock() {
 void CompileDollarLine() {
     const SourcePos dollar = g_lexer.token.pos;
     ReadRestOfLine();
-    std::string text = g_lexer.token.text;
+    std::string text(g_lexer.token.text);
     // A line longer than a token holds: the rest is dropped (and the text
     // is cut below, as it is longer than any room for it).
     if (!IsLineEndChar(g_source.current.currentChar) && g_source.current.currentChar != kEndOfFileChar) {

@@ -190,7 +190,7 @@ bool FindNamedConstant(std::string_view text, std::int32_t& value) {
 }  // namespace
 
 void ClassifyIdentifier(Token& token) {
-    const std::string& text = token.text;
+    const std::string_view text = token.text;
     if (token.name == kNoName || token.nameGeneration != g_identifiers.generation) {
         token.name = InternName(text);
         token.nameGeneration = g_identifiers.generation;

@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::size_t kMaxIdentifier = 64;
 constexpr std::size_t kMaxNumberText = 33;
+static_assert(kMaxIdentifier <= kInlineTokenText && kMaxNumberText <= kInlineTokenText,
+              "a word is copied into the token with one fixed-size copy");
 constexpr std::uint32_t kDecimalRadix = 10;
 
 // ---------------------------------------------------------------------------
@@ -130,12 +132,14 @@ constexpr auto kWordChar = MakeWordTable();
 
 bool IsWordChar(int c) { return kWordChar[static_cast<std::size_t>(c)]; }
 
-// Skips blanks, straight through the buffer.
+// Skips blanks, straight through the buffer (the sentinel after the
+// buffer's last byte is no blank).
 void SkipBlanks() {
     while (ClassOf(Current()) == CharClass::Blank) {
         const SourceLevel& s = g_source.current;
+        const std::uint8_t* next = s.buffer.get() + s.readIndex;
         std::size_t n = 0;
-        while (s.readIndex + n < s.count && ClassOf(s.buffer[s.readIndex + n]) == CharClass::Blank) ++n;
+        while (ClassOf(next[n]) == CharClass::Blank) ++n;
         if (n > 0) SkipInBuffer(n);
         ReadChar();
     }
@@ -150,7 +154,7 @@ using ScanRoutine = bool (*)();
 
 void SetSingle(int c) {
     Token& t = g_lexer.token;
-    t.text.assign(1, static_cast<char>(c));
+    t.text.AssignChar(static_cast<char>(c));
     t.length = 1;
     t.kind = KindOfClass(ClassOf(c));
     t.value = 0;
@@ -218,21 +222,20 @@ void CollectWord(std::size_t limit) {
 // The length of the word (letters and digits) that starts with the current
 // character when it ends inside the buffer, else 0: the next refill, or the
 // including file after an include file's end, may continue it. With
-// `hash`, also the folded hash of all of it.
+// `hash`, also the folded hash of all of it. The sentinel after the
+// buffer's last byte ends every word.
 template <bool kHashed>
 std::size_t WordInBuffer(std::uint32_t& hash) {
     const SourceLevel& s = g_source.current;
-    const std::uint8_t* buffer = s.buffer.get();
-    const std::size_t start = s.readIndex - 1;
-    const std::size_t count = s.count;
-    std::size_t end = s.readIndex;
-    std::uint32_t h = kHashed ? NameHashStep(kHashSeed, buffer[start]) : 0;
-    while (end < count && kWordChar[buffer[end]]) {
-        if constexpr (kHashed) h = NameHashStep(h, buffer[end]);
+    const std::uint8_t* start = s.buffer.get() + s.readIndex - 1;
+    const std::uint8_t* end = start + 1;
+    std::uint32_t h = kHashed ? NameHashStep(kHashSeed, *start) : 0;
+    while (kWordChar[*end]) {
+        if constexpr (kHashed) h = NameHashStep(h, *end);
         ++end;
     }
     hash = h;
-    return end < count ? end - start : 0;
+    return end < s.buffer.get() + s.count ? static_cast<std::size_t>(end - start) : 0;
 }
 
 // Reads a word into the token's text, at most `limit` characters of it (the
@@ -248,8 +251,9 @@ std::uint32_t ScanWord(std::size_t limit) {
         CollectWord(limit);
         return kHashed ? NameHash(t.text) : 0;
     }
+    // The padding after the buffer lets the copy run past the word's end.
     const SourceLevel& s = g_source.current;
-    t.text.assign(reinterpret_cast<const char*>(s.buffer.get() + s.readIndex - 1), length);
+    t.text.AssignPadded(reinterpret_cast<const char*>(s.buffer.get() + s.readIndex - 1), length);
     SkipInBuffer(length);
     return hash;
 }
@@ -303,7 +307,7 @@ bool ScanString() {
     bool closed = false;
     if (std::size_t length = StringInBuffer(quote); length != std::string_view::npos) {
         const SourceLevel& s = g_source.current;
-        t.text.assign(reinterpret_cast<const char*>(s.buffer.get() + s.readIndex), length);
+        t.text.assign({reinterpret_cast<const char*>(s.buffer.get() + s.readIndex), length});
         SkipInBuffer(length + 1);
         closed = Current() == quote;
     } else {

@@ -165,7 +165,7 @@ void SkipFalseBlock(bool stopAtElse, SourcePos opened) {
 // or on (any other value).
 void SetWarningFromDirective() {
     GetNextToken();
-    const std::string& name = g_lexer.token.text;
+    const std::string_view name = g_lexer.token.text;
     std::size_t row = 0;
     while (row < kWarningRows && !EqualsIgnoringCase(kWarningTable[row].name, name)) ++row;
     if (row == kWarningRows) {

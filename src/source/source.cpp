@@ -47,7 +47,7 @@ int OpenSource(SourcePos at, std::string_view name) {
 
     g_source.names.emplace_back(name);
     SourceLevel fresh;
-    fresh.buffer = std::make_unique<std::uint8_t[]>(kSourceBufferSize);
+    fresh.buffer = std::make_unique<std::uint8_t[]>(kSourceBufferSize + kSourceBufferPadding);
     fresh.fileIndex = static_cast<int>(g_source.names.size()) - 1;
     fresh.line = 1;
     fresh.column = 0;
@@ -92,6 +92,7 @@ void RefillAndReadChar() {
             end = true;
         } else {
             s.count = static_cast<std::size_t>(n);
+            s.buffer[s.count] = kBufferSentinel;
             s.currentChar = s.buffer[0];
             s.readIndex = 1;
         }

@@ -11,12 +11,21 @@
 
 #include "base/source_pos.h"
 #include "source/files.h"
+#include "source/token.h"
 
 namespace quip {
 
 inline constexpr int kEndOfFileChar = 256;      // the end-of-file marker
 inline constexpr std::size_t kSourceBufferSize = 4096;
 inline constexpr std::size_t kSourceRefillSize = 4095;
+// Bytes allocated after the buffer, so that a word that ends inside the
+// buffer can be copied into a token with one copy of fixed size.
+inline constexpr std::size_t kSourceBufferPadding = kInlineTokenText;
+// The byte stored after the last byte of every refill: neither a letter, a
+// digit nor a blank, so the scanners' loops over letters and blanks stop at
+// the buffer's end without counting.
+inline constexpr std::uint8_t kBufferSentinel = 0;
+static_assert(kSourceRefillSize < kSourceBufferSize, "a refill leaves room for the sentinel");
 
 // The reading state of one source level.
 struct SourceLevel {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "base/source_pos.h"
 #include "tables/token_kind.h"
@@ -11,13 +13,87 @@
 namespace quip {
 
 inline constexpr std::size_t kMaxTokenText = 1024;
+// The longest text kept in the token itself: every identifier (64
+// characters at most) and every number fits; longer string literals and key
+// names go to the heap.
+inline constexpr std::size_t kInlineTokenText = 64;
+
+// The text of a token. Identifiers, numbers and punctuation, nearly every
+// token, stay in the record itself, so reading one never allocates, and the
+// lexer copies a word from its buffer with one fixed-size copy. A copy of a
+// token keeps its own text: parsers hold copies while they read on.
+class TokenText {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const char* data() const { return long_ ? heap_.data() : inline_; }
+    const char* c_str() const { return data(); }
+    char operator[](std::size_t i) const { return data()[i]; }
+    char front() const { return data()[0]; }
+    char back() const { return data()[size_ - 1]; }
+    operator std::string_view() const { return {data(), size_}; }
+    std::string_view substr(std::size_t pos, std::size_t n = std::string_view::npos) const {
+        return std::string_view(*this).substr(pos, n);
+    }
+    friend bool operator==(const TokenText& a, std::string_view b) { return std::string_view(a) == b; }
+
+    void clear() {
+        size_ = 0;
+        long_ = false;
+        inline_[0] = '\0';
+    }
+    void assign(std::string_view text) {
+        if (text.size() > kInlineTokenText) {
+            heap_.assign(text);
+            long_ = true;
+        } else {
+            std::memcpy(inline_, text.data(), text.size());
+            inline_[text.size()] = '\0';
+            long_ = false;
+        }
+        size_ = static_cast<std::uint32_t>(text.size());
+    }
+    // The same for `n` (at most kInlineTokenText) bytes at `from`, where
+    // kInlineTokenText bytes may be read: one copy of fixed size.
+    void AssignPadded(const char* from, std::size_t n) {
+        std::memcpy(inline_, from, kInlineTokenText);
+        inline_[n] = '\0';
+        long_ = false;
+        size_ = static_cast<std::uint32_t>(n);
+    }
+    void AssignChar(char c) {
+        inline_[0] = c;
+        inline_[1] = '\0';
+        long_ = false;
+        size_ = 1;
+    }
+    void push_back(char c) {
+        if (!long_ && size_ == kInlineTokenText) {
+            heap_.assign(inline_, size_);
+            long_ = true;
+        }
+        if (long_) {
+            heap_.push_back(c);
+        } else {
+            inline_[size_] = c;
+            inline_[size_ + 1] = '\0';
+        }
+        ++size_;
+    }
+
+private:
+    std::uint32_t size_ = 0;
+    bool long_ = false;               // the text is in heap_
+    char inline_[kInlineTokenText + 1] = {};
+    std::string heap_;
+};
 
 // The number of an interned name (see source/identifiers.h).
 using NameId = std::uint32_t;
 inline constexpr NameId kNoName = 0xFFFFFFFF;
 
 struct Token {
-    std::string text;            // identifier, number or punctuation characters,
+    TokenText text;              // identifier, number or punctuation characters,
                                  // string contents without quotes, or a key name
     int length = 0;              // characters in text; 0 for numbers
     TokenKind kind = TokenKind::Invalid;

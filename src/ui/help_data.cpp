@@ -179,7 +179,7 @@ DefinitionStart BeginDefinition(SymbolKind kind) {
     ProgressDot();
     SetContext(Context::HelpData);
     GetNextToken();
-    std::string name = g_lexer.token.text;
+    std::string name(g_lexer.token.text);
     Symbol* s = DeclareDefinitionHere(vt::kNone, kind).symbol;
     s->flags |= sf::kDefined | sf::kAssigned;
     s->address = g_code.pc;

@@ -271,7 +271,7 @@ void ParseKeyDefBlock() {
     ProgressDot();
     SetContext(Context::KeyAssignment);
     GetNextToken();
-    const std::string name = g_lexer.token.text;
+    const std::string name(g_lexer.token.text);
     Symbol* s = DeclareDefinitionHere(vt::kNone, SymbolKind::KeyDef).symbol;
     g_keyTables.keyDefs.push_back(KeyDefTree{s, {}});
     g_keyTables.currentKeyDef = static_cast<int>(g_keyTables.keyDefs.size()) - 1;

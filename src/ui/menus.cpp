@@ -575,7 +575,7 @@ void ParseMenu() {
     SetContext(Context::Menu);
     const int start = g_code.pc;
     GetNextToken();
-    const std::string name = g_lexer.token.text;
+    const std::string name(g_lexer.token.text);
     Symbol* s = DeclareDefinitionHere(vt::kInteger, SymbolKind::Menu).symbol;
     ExpectOpenParen();
     ExpectCloseParen();

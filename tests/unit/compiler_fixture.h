@@ -6,11 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "source/token.h"
+
+namespace quip {
+
+// Failed expectations print a token's text as the text it is.
+inline void PrintTo(const TokenText& text, std::ostream* os) { *os << '"' << std::string_view(text) << '"'; }
+
+}  // namespace quip
 
 namespace quiptest {
 

@@ -452,9 +452,9 @@ TEST_F(LexerTest, PositionsCountEveryKindOfLineEnd) {
     ASSERT_EQ(t.size(), std::size(expected) + 1);
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(t[i].text, expected[i].text);
-        EXPECT_EQ(t[i].pos.file, 0) << t[i].text;
-        EXPECT_EQ(t[i].pos.line, expected[i].line) << t[i].text;
-        EXPECT_EQ(t[i].pos.column, expected[i].column) << t[i].text;
+        EXPECT_EQ(t[i].pos.file, 0) << std::string_view(t[i].text);
+        EXPECT_EQ(t[i].pos.line, expected[i].line) << std::string_view(t[i].text);
+        EXPECT_EQ(t[i].pos.column, expected[i].column) << std::string_view(t[i].text);
     }
 }
 

@@ -203,7 +203,7 @@ TEST_F(SymbolsTest, NamedConstantsReadAsNumbers) {
     const std::int32_t expected[] = {1, 1, 1, -1, 1, 0x8000, 0, 0x50000};
     for (std::int32_t value : expected) {
         EXPECT_EQ(GetNextToken(), TokenKind::Number);
-        EXPECT_EQ(g_lexer.token.value, value) << g_lexer.token.text;
+        EXPECT_EQ(g_lexer.token.value, value) << std::string_view(g_lexer.token.text);
         EXPECT_EQ(g_lexer.token.length, 0);
     }
     EXPECT_EQ(GetNextToken(), TokenKind::EndOfFile);
