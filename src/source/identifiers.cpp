@@ -1,6 +1,7 @@
 #include "source/identifiers.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "base/ascii.h"
 #include "base/diagnostics.h"
@@ -49,15 +50,21 @@ bool Holds(const NameEntry& e, std::string_view text, std::uint32_t hash) {
 std::size_t SlotOf(std::string_view text, std::uint32_t hash) {
     const IdentifierState& st = g_identifiers;
     const std::size_t mask = st.slots.size() - 1;
-    for (std::size_t i = FirstSlot(hash, st.slots.size());; i = (i + 1) & mask) {
+    for (std::size_t i = FirstSlot(hash, st.slotShift);; i = (i + 1) & mask) {
         const NameId id = st.slots[i];
         if (id == kNoName || Holds(st.names[id], text, hash)) return i;
     }
 }
 
+void SizeIndex(std::size_t slotCount) {
+    IdentifierState& st = g_identifiers;
+    st.slots.assign(slotCount, kNoName);
+    st.slotShift = 32 - std::countr_zero(static_cast<std::uint32_t>(slotCount));
+}
+
 void Grow() {
     IdentifierState& st = g_identifiers;
-    st.slots.assign(2 * st.slots.size(), kNoName);
+    SizeIndex(2 * st.slots.size());
     for (NameId id = 0; id < st.names.size(); ++id) {
         const NameEntry& e = st.names[id];
         st.slots[SlotOf(e.text, e.hash)] = id;
@@ -74,6 +81,7 @@ NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
     NameEntry& e = st.names.emplace_back();
     e.text = text;
     e.hash = hash;
+    e.head = TextHeadOf(text);
     st.slots[slot] = id;
     return id;
 }
@@ -83,7 +91,7 @@ NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
 void EnsureTable() {
     IdentifierState& st = g_identifiers;
     if (!st.slots.empty()) return;
-    st.slots.assign(kInitialSlots, kNoName);
+    SizeIndex(kInitialSlots);
     for (const tables::Keyword& k : tables::KeywordList()) {
         st.names[InternName(k.name)].keyword = k.kind;
     }
@@ -109,7 +117,7 @@ NameId InternNewName(std::string_view text, std::uint32_t hash) {
 
 NameId InternName(std::string_view text) {
     if (NameId id = CurrentTokenName(text); id != kNoName) return id;
-    return InternName(text, NameHash(text));
+    return InternNewName(text, NameHash(text));
 }
 
 NameId FindName(std::string_view text) {

@@ -34,6 +34,7 @@ struct IdentifierHooks {
 struct NameEntry {
     std::string text;                             // the spelling first met
     std::uint32_t hash = 0;                       // NameHash(text)
+    TextHead head{};                              // TextHeadOf(text)
     TokenKind keyword = TokenKind::Identifier;    // Identifier: no keyword
     bool rowsKnown = false;                       // command and variable searched
     const tables::CommandEntry* command = nullptr;    // hidden and variant rows included
@@ -45,6 +46,7 @@ struct NameEntry {
 struct IdentifierState {
     std::vector<NameEntry> names;  // by NameId
     std::vector<NameId> slots;     // the hash index, open addressing; kNoName: empty
+    int slotShift = 0;             // 32 - log2(slots.size()): see FirstSlot
     bool definedKeyword = false;   // `defined` is a keyword (a #if condition is read)
     // Advanced by every Reset, so that holders of name ids (the symbol
     // tables, the current token) can tell ids of an earlier table.
@@ -68,26 +70,30 @@ constexpr std::uint32_t NameHash(std::string_view text) {
     return h;
 }
 
-// The first slot of a name's hash in an index of `slotCount` (a power of
-// two) slots. Fibonacci hashing: names of a program differ mostly in their
-// last characters, which change only the low bits of the hash; the product
-// spreads them over the high bits the slot is taken from.
-inline std::size_t FirstSlot(std::uint32_t hash, std::size_t slotCount) {
+// The first slot of a name's hash in the index, whose size is a power of
+// two, 1 << (32 - shift). Fibonacci hashing: names of a program differ
+// mostly in their last characters, which change only the low bits of the
+// hash; the product spreads them over the high bits the slot is taken from.
+inline std::size_t FirstSlot(std::uint32_t hash, int shift) {
     constexpr std::uint32_t kSpread = 2654435769u;
-    return static_cast<std::uint32_t>(hash * kSpread) >> (32 - std::countr_zero(static_cast<std::uint32_t>(slotCount)));
+    return static_cast<std::uint32_t>(hash * kSpread) >> shift;
 }
 
 // The entry of `text` (whose NameHash is `hash`), made when it is new.
 NameId InternNewName(std::string_view text, std::uint32_t hash);
-// The same, answered at once when the name stands in its first slot spelled
-// alike, as nearly every occurrence of a name does.
-inline NameId InternName(std::string_view text, std::uint32_t hash) {
+// The same for the text of a token, answered at once when the name stands
+// in its first slot spelled alike, as nearly every occurrence of a name
+// does: a short name is compared by its head, in two words.
+inline NameId InternName(const TokenText& text, std::uint32_t hash) {
     const IdentifierState& st = g_identifiers;
-    if (!st.slots.empty()) {
-        const NameId id = st.slots[FirstSlot(hash, st.slots.size())];
+    if (text.size() <= kTextHeadSize && !st.slots.empty()) {
+        const NameId id = st.slots[FirstSlot(hash, st.slotShift)];
         if (id != kNoName) {
             const NameEntry& e = st.names[id];
-            if (e.hash == hash && std::string_view(e.text) == text) return id;
+            const TextHead head = text.Head();
+            if (e.hash == hash && e.text.size() == text.size() && e.head[0] == head[0] && e.head[1] == head[1]) {
+                return id;
+            }
         }
     }
     return InternNewName(text, hash);

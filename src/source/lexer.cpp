@@ -434,7 +434,11 @@ void ReportHeldError() {
 
 void DropHeldError() { g_lexer.heldError = HeldTokenError{}; }
 
-TokenKind GetNextToken() {
+namespace {
+
+// The tokens the lexer delivers before reading on: a held error's token
+// consumed, and the replay after a number 1.
+bool DeliverPending() {
     // A token whose error was held is consumed by the parser: it was read.
     if (g_lexer.heldError.held) ReportHeldError();
     Token& t = g_lexer.token;
@@ -443,15 +447,26 @@ TokenKind GetNextToken() {
         t.value = 1;
         t.length = 0;
         g_lexer.pending = 1;
-        return t.kind;
+        return true;
     }
     if (g_lexer.pending == 1) {
         t = g_lexer.saved;
         g_lexer.pending = 0;
-        return t.kind;
+        return true;
     }
+    return false;
+}
+
+}  // namespace
+
+TokenKind GetNextToken() {
+    Token& t = g_lexer.token;
+    if ((g_lexer.pending != 0 || g_lexer.heldError.held) && DeliverPending()) return t.kind;
+    // The current level is one object: an include file's end moves the
+    // including file's level into it.
+    SourceLevel& s = g_source.current;
     while (true) {
-        const CharClass k = ClassOf(Current());
+        const CharClass k = ClassOf(s.currentChar);
         if (k == CharClass::Blank) {
             SkipBlanks();
             continue;
@@ -460,13 +475,18 @@ TokenKind GetNextToken() {
             ConsumeLineEnd();
             continue;
         }
-        const SourceLevel& s = g_source.current;
         t.pos = SourcePos{s.fileIndex, s.line, s.column};
         t.sourceIndex = s.debugIndex;
         t.name = kNoName;
+        // Identifiers, nearly half the tokens, are scanned without the
+        // routine table's indirect call.
+        if (k == CharClass::Letter) {
+            ScanIdentifier();
+            break;
+        }
         if (kScanners[static_cast<std::size_t>(k)]()) break;
     }
-    ClearLineStart();
+    s.lineStart = false;
     return t.kind;
 }
 

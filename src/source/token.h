@@ -2,6 +2,7 @@
 // parser reads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,12 +19,54 @@ inline constexpr std::size_t kMaxTokenText = 1024;
 // names go to the heap.
 inline constexpr std::size_t kInlineTokenText = 64;
 
+// The first bytes of a short text as two words, the bytes after the text
+// zero: a name of up to kTextHeadSize characters is compared in two steps.
+inline constexpr std::size_t kTextHeadSize = 16;
+using TextHead = std::array<std::uint64_t, 2>;
+
+// For each length up to kTextHeadSize, the bits of the head's two words the
+// text covers (on a little-endian load, the first byte is the lowest).
+constexpr std::array<TextHead, kTextHeadSize + 1> MakeHeadMasks() {
+    std::array<TextHead, kTextHeadSize + 1> masks{};
+    for (std::size_t n = 0; n <= kTextHeadSize; ++n) {
+        for (std::size_t i = 0; i < n; ++i) masks[n][i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+    }
+    return masks;
+}
+inline constexpr auto kHeadMasks = MakeHeadMasks();
+
+// The head of `text` (its first kTextHeadSize characters), for storing.
+inline TextHead TextHeadOf(std::string_view text) {
+    std::array<char, kTextHeadSize> bytes{};
+    std::memcpy(bytes.data(), text.data(), text.size() < kTextHeadSize ? text.size() : kTextHeadSize);
+    TextHead head{};
+    std::memcpy(head.data(), bytes.data(), kTextHeadSize);
+    return head;
+}
+
 // The text of a token. Identifiers, numbers and punctuation, nearly every
 // token, stay in the record itself, so reading one never allocates, and the
 // lexer copies a word from its buffer with one fixed-size copy. A copy of a
 // token keeps its own text: parsers hold copies while they read on.
 class TokenText {
 public:
+    TokenText() = default;
+    // A copy takes the heap string only when the text lives there: copies of
+    // the current token are made for nearly every statement.
+    TokenText(const TokenText& other) : size_(other.size_), long_(other.long_) {
+        std::memcpy(inline_, other.inline_, sizeof inline_);
+        if (long_) heap_ = other.heap_;
+    }
+    TokenText& operator=(const TokenText& other) {
+        if (this == &other) return *this;
+        size_ = other.size_;
+        long_ = other.long_;
+        std::memcpy(inline_, other.inline_, sizeof inline_);
+        if (long_) heap_ = other.heap_;
+        return *this;
+    }
+    ~TokenText() = default;
+
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const char* data() const { return long_ ? heap_.data() : inline_; }
@@ -32,6 +75,14 @@ public:
     char front() const { return data()[0]; }
     char back() const { return data()[size_ - 1]; }
     operator std::string_view() const { return {data(), size_}; }
+    // The head of an inline text of at most kTextHeadSize characters, read
+    // in two words (the bytes after the text, whatever they hold, masked).
+    TextHead Head() const {
+        TextHead head;
+        std::memcpy(head.data(), inline_, kTextHeadSize);
+        const TextHead& mask = kHeadMasks[size_];
+        return {head[0] & mask[0], head[1] & mask[1]};
+    }
     std::string_view substr(std::size_t pos, std::size_t n = std::string_view::npos) const {
         return std::string_view(*this).substr(pos, n);
     }
