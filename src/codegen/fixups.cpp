@@ -55,7 +55,9 @@ int* HeadOf(FixupTable& table, int destination) {
     } else {
         return nullptr;
     }
-    if (slot >= heads->size()) heads->resize(slot + 1, kNoRecord);
+    // The lists grow at least twofold: the code offset of every jump is
+    // looked up as the code grows.
+    if (slot >= heads->size()) heads->resize(std::max(slot + 1, 2 * heads->size()), kNoRecord);
     return &(*heads)[slot];
 }
 
@@ -122,13 +124,19 @@ int CountBelow(std::span<const int> points, int offset) {
 }
 
 // Moves the offsets of records [first, end) of `table`; a destination
-// below 0 is a chain identifier and does not move.
+// below 0 is a chain identifier and does not move. Active records come in
+// the order of their origins, so the points below an origin are counted
+// on from the record before.
 void MoveRecords(FixupTable& table, std::size_t first, std::span<const int> points, int delta) {
     g_fixups.visits += table.records.size() - std::min(first, table.records.size());
+    std::size_t below = 0;
     for (std::size_t i = first; i < table.records.size(); ++i) {
         FixupRecord& r = table.records[i];
         if (!r.active) continue;
-        if (r.origin >= 0) r.origin += delta * CountBelow(points, r.origin);
+        if (r.origin >= 0) {
+            while (below < points.size() && points[below] < r.origin) ++below;
+            r.origin += delta * static_cast<int>(below);
+        }
         if (r.destination >= 0) r.destination += delta * CountBelow(points, r.destination);
     }
 }
@@ -190,7 +198,8 @@ bool CheckRecords(const FixupTable& table) {
 // code offsets moves once.
 void ShortenJumps() {
     g_fixups.visits += g_fixups.local.records.size();
-    std::vector<int> shortened;  // origins of the shortened jumps, ascending
+    std::vector<int>& shortened = g_fixups.shortened;  // ascending
+    shortened.clear();
     for (FixupRecord& r : g_fixups.local.records) {
         if (!r.active || r.origin == kNoOrigin) continue;
         int origin = r.origin - static_cast<int>(shortened.size());
@@ -319,7 +328,7 @@ void DiscardRecords(FixupTable& table, std::size_t first, int low, int high) {
 // the earlier ones refer from earlier code to the starts of definitions.
 void MoveFixupOffsets(std::span<const int> points, int delta) {
     MoveRecords(g_fixups.local, 0, points, delta);
-    RebuildIndex(g_fixups.local);
+    if (!g_fixups.endPass) RebuildIndex(g_fixups.local);
     // Chains do not move, and only chains are indexed in the global table.
     MoveRecords(g_fixups.global, FirstBlockGlobal(), points, delta);
 }
@@ -429,7 +438,9 @@ void FinishFixups(bool global) {
     }
     int start = BlockStart();
     int length = g_code.pc - start;
+    g_fixups.endPass = true;
     ShortenJumps();
+    g_fixups.endPass = false;
     PatchLocal(start, length);
 }
 

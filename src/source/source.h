@@ -35,13 +35,15 @@ struct SourceLevel {
     bool endReached = false;    // the last refill was short: the next one is the end
     int currentChar = 0;        // 0..255, or kEndOfFileChar
     bool atEnd = false;
+    // The position and the debugger's number of this file lie together, as
+    // in a token, which takes all four at every token.
     int fileIndex = 0;
     int line = 0;
     int column = 0;
+    int debugIndex = 0;         // the debugger's number of this file
     bool lineStart = false;     // no token read yet on this line
     bool savedInternal = false; // internal mode of this file while an include is open
     int slot = kNoFile;
-    int debugIndex = 0;         // the debugger's number of this file
 };
 
 // What the debugger information learns from the reader, installed by the

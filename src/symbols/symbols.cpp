@@ -98,6 +98,14 @@ Symbol* SymbolTable::Find(NameId name) const {
     return name < byName.size() ? byName[name] : nullptr;
 }
 
+std::unique_ptr<Symbol> SymbolTable::NewSymbol() {
+    if (spare_.empty()) return std::make_unique<Symbol>();
+    std::unique_ptr<Symbol> symbol = std::move(spare_.back());
+    spare_.pop_back();
+    *symbol = Symbol{};
+    return symbol;
+}
+
 void SymbolTable::Insert(std::unique_ptr<Symbol> symbol, NameId name) {
     Refresh();
     Symbol* s = symbol.get();
@@ -118,6 +126,7 @@ void SymbolTable::Clear() {
     } else {
         byName.clear();
     }
+    for (auto& s : owned) spare_.push_back(std::move(s));
     owned.clear();
     first = nullptr;
     last = nullptr;
@@ -145,7 +154,7 @@ Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string
         if ((flags & kDeclareSilent) == 0) Report(Msg::DuplicateIdentifier, pos, {FullName(*existing)});
         return Declared{existing, true};
     }
-    auto symbol = std::make_unique<Symbol>();
+    std::unique_ptr<Symbol> symbol = table.NewSymbol();
     Symbol* s = symbol.get();
     s->global = (flags & kDeclareGlobal) != 0;
     s->declared = pos;

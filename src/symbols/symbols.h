@@ -83,9 +83,14 @@ struct SymbolTable {
 
     Symbol* Find(std::string_view name) const;
     Symbol* Find(NameId name) const;
+    // A fresh symbol for this table, the record of a cleared one when the
+    // table has any: a procedure's table is emptied and filled again for
+    // every procedure.
+    std::unique_ptr<Symbol> NewSymbol();
     // Adds a symbol whose name is interned as `name`.
     void Insert(std::unique_ptr<Symbol> symbol, NameId name);
-    // Empties the table; its index keeps its room for the next scope.
+    // Empties the table; its index and its symbol records keep their room
+    // for the next scope.
     void Clear();
     std::size_t Size() const { return owned.size(); }
 
@@ -95,6 +100,9 @@ struct SymbolTable {
     mutable std::vector<Symbol*> byName;
     mutable std::uint32_t generation = 0;
     void Refresh() const;
+
+private:
+    std::vector<std::unique_ptr<Symbol>> spare_;  // the records of cleared symbols
 };
 
 // The symbols of a table that have all of `flags`, sorted by name without
