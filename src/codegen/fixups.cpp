@@ -40,6 +40,13 @@ namespace {
 
 constexpr int kNoRecord = -1;
 
+// Makes room for list `slot`. The lists grow at least twofold: the code
+// offset of every jump is looked up as the code grows. Kept out of HeadOf,
+// which is called for every jump and every landing.
+[[gnu::noinline]] void GrowHeads(std::vector<int>& heads, std::size_t slot) {
+    heads.resize(std::max(slot + 1, 2 * heads.size()), kNoRecord);
+}
+
 // The head of the list of records waiting for `destination`, or nullptr when
 // such records are not indexed (offsets in the global table). The pointer is
 // good until the next call.
@@ -55,9 +62,7 @@ int* HeadOf(FixupTable& table, int destination) {
     } else {
         return nullptr;
     }
-    // The lists grow at least twofold: the code offset of every jump is
-    // looked up as the code grows.
-    if (slot >= heads->size()) heads->resize(std::max(slot + 1, 2 * heads->size()), kNoRecord);
+    if (slot >= heads->size()) GrowHeads(*heads, slot);
     return &(*heads)[slot];
 }
 

@@ -120,8 +120,7 @@ NameId InternName(std::string_view text) {
     return InternNewName(text, NameHash(text));
 }
 
-NameId FindName(std::string_view text) {
-    if (NameId id = CurrentTokenName(text); id != kNoName) return id;
+NameId FindNameInTable(std::string_view text) {
     EnsureTable();
     return g_identifiers.slots[SlotOf(text, NameHash(text))];
 }

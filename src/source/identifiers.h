@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/hash.h"
+#include "source/lexer.h"
 #include "source/token.h"
 #include "tables/builtin_tables.h"
 #include "tables/named_constants.h"
@@ -101,9 +102,17 @@ inline NameId InternName(const TokenText& text, std::uint32_t hash) {
 // The same for any text; the current token's text is answered without
 // hashing.
 NameId InternName(std::string_view text);
-// The entry of `text` when the name was met before, else kNoName. The
-// current token's text is answered without hashing.
-NameId FindName(std::string_view text);
+// The entry of `text` when the name was met before, else kNoName.
+NameId FindNameInTable(std::string_view text);
+// The same; the current token's text is answered without hashing.
+inline NameId FindName(std::string_view text) {
+    const Token& t = g_lexer.token;
+    if (text.data() == t.text.data() && text.size() == t.text.size() && t.name != kNoName &&
+        t.nameGeneration == g_identifiers.generation) {
+        return t.name;
+    }
+    return FindNameInTable(text);
+}
 inline const NameEntry& NameOf(NameId id) { return g_identifiers.names[id]; }
 
 // The rows of the built-in tables that `id` names, whatever the mode; the

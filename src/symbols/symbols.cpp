@@ -76,8 +76,7 @@ const tables::CommandEntry* CommandOf(NameId name) {
 
 }  // namespace
 
-void SymbolTable::Refresh() const {
-    if (generation == g_identifiers.generation) return;
+void SymbolTable::RebuildIndex() const {
     generation = g_identifiers.generation;
     byName.clear();
     for (const auto& s : owned) {
@@ -91,11 +90,6 @@ Symbol* SymbolTable::Find(std::string_view name) const {
     Refresh();
     const NameId id = FindName(name);
     return id < byName.size() ? byName[id] : nullptr;
-}
-
-Symbol* SymbolTable::Find(NameId name) const {
-    Refresh();
-    return name < byName.size() ? byName[name] : nullptr;
 }
 
 std::unique_ptr<Symbol> SymbolTable::NewSymbol() {
@@ -190,9 +184,14 @@ Declared DeclareDefinition(ValueType type, SymbolKind kind, DefinitionMode mode)
     return d;
 }
 
+// The name is looked up once for both tables, after each has made sure its
+// index belongs to the current name table.
 Symbol* LookupSymbol(std::string_view name) {
-    Symbol* s = g_symbols.local.Find(name);
-    if (s == nullptr) s = g_symbols.global.Find(name);
+    g_symbols.local.Refresh();
+    g_symbols.global.Refresh();
+    const NameId id = FindName(name);
+    Symbol* s = g_symbols.local.Find(id);
+    if (s == nullptr) s = g_symbols.global.Find(id);
     if (s != nullptr && g_symbols.markUsed) s->flags |= sf::kUsed;
     return s;
 }

@@ -82,7 +82,10 @@ struct SymbolTable {
     Symbol* last = nullptr;
 
     Symbol* Find(std::string_view name) const;
-    Symbol* Find(NameId name) const;
+    Symbol* Find(NameId name) const {
+        Refresh();
+        return name < byName.size() ? byName[name] : nullptr;
+    }
     // A fresh symbol for this table, the record of a cleared one when the
     // table has any: a procedure's table is emptied and filled again for
     // every procedure.
@@ -99,7 +102,10 @@ struct SymbolTable {
     // index again from the names of its symbols.
     mutable std::vector<Symbol*> byName;
     mutable std::uint32_t generation = 0;
-    void Refresh() const;
+    void Refresh() const {
+        if (generation != g_identifiers.generation) RebuildIndex();
+    }
+    void RebuildIndex() const;
 
 private:
     std::vector<std::unique_ptr<Symbol>> spare_;  // the records of cleared symbols
