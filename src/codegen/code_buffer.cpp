@@ -89,22 +89,7 @@ void AllocateCodeBuffer() {
 
 void LeaveCodeBufferToSystem() { static_cast<void>(g_code.bytes.release()); }
 
-void EmitByte(int value) {
-    if (!Fits(1)) {
-        ReportHere(Msg::MacroTooLong);
-        return;
-    }
-    g_code.bytes[static_cast<std::size_t>(g_code.pc++)] = static_cast<std::uint8_t>(value);
-}
-
-void EmitWord(int value) {
-    if (!Fits(2)) {
-        ReportHere(Msg::MacroTooLong);
-        return;
-    }
-    PatchWord(g_code.pc, value);
-    g_code.pc += 2;
-}
+void CodeBufferFull() { ReportHere(Msg::MacroTooLong); }
 
 void EmitWordChecked(int value) {
     if (value > kMaxOffset) ReportHere(Msg::MacroTooLong);
@@ -113,20 +98,12 @@ void EmitWordChecked(int value) {
 
 void EmitDword(std::int32_t value) {
     if (!Fits(4)) {
-        ReportHere(Msg::MacroTooLong);
+        CodeBufferFull();
         return;
     }
     auto v = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i) g_code.bytes[static_cast<std::size_t>(g_code.pc++)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-
-void EmitRawOpcode(int opcode) {
-    g_code.lastOpcode = g_code.pc;
-    g_code.lastInstruction = g_code.pc;
-    EmitByte(opcode);
-}
-
-void EmitOpcode(Op op) { EmitRawOpcode(OpByte(op)); }
 
 // The operand's width and signedness come from the instruction table; code
 // and data offsets (the unsigned word operands) above 65535 are too long.

@@ -72,11 +72,35 @@ void AllocateCodeBuffer();
 void LeaveCodeBufferToSystem();
 
 // Emit primitives; each reports "Macro too long" when the buffer is full.
-void EmitByte(int value);
-void EmitWord(int value);
+// "Macro too long": the buffer has no room for what is emitted.
+void CodeBufferFull();
+// The primitives below are inline: every instruction goes through them.
+inline void EmitByte(int value) {
+    if (g_code.pc > g_code.capacity - 1) {
+        CodeBufferFull();
+        return;
+    }
+    g_code.bytes[static_cast<std::size_t>(g_code.pc++)] = static_cast<std::uint8_t>(value);
+}
+// A 16-bit operand, low byte first.
+inline void EmitWord(int value) {
+    if (g_code.pc > g_code.capacity - 2) {
+        CodeBufferFull();
+        return;
+    }
+    std::uint8_t* at = g_code.bytes.get() + g_code.pc;
+    at[0] = static_cast<std::uint8_t>(value & 0xFF);
+    at[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    g_code.pc += 2;
+}
 void EmitWordChecked(int value);  // code and data offsets: above 65535 is too long
 void EmitDword(std::int32_t value);
-void EmitOpcode(Op op);
+inline void EmitRawOpcode(int opcode) {
+    g_code.lastOpcode = g_code.pc;
+    g_code.lastInstruction = g_code.pc;
+    EmitByte(opcode);
+}
+inline void EmitOpcode(Op op) { EmitRawOpcode(OpByte(op)); }
 // An instruction with one operand, written in the instruction's own format.
 void Emit(Op op, std::int32_t operand);
 // An instruction with a frame offset and a maximum length: the temporary
@@ -86,7 +110,6 @@ void EmitWithLength(Op op, int offset, int length);
 // the array's size in bytes (files the editor loads hold both meanings).
 void EmitArrayElementRead(int elementCount);
 void EmitArrayElementStore(int arrayBytes);
-void EmitRawOpcode(int opcode);
 void EmitBytes(std::span<const std::uint8_t> bytes);
 int LastOpcode();
 // The opcode of the last instruction, also when a jump lands behind it.

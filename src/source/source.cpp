@@ -107,7 +107,7 @@ void RefillAndReadChar() {
     ++g_source.current.column;
 }
 
-bool ConsumeLineEnd() {
+bool ConsumeAnyLineEnd() {
     SourceLevel& s = g_source.current;
     if (!IsLineEndChar(s.currentChar)) return false;
     int fileIndex = s.fileIndex;

@@ -100,7 +100,25 @@ inline void SkipInBuffer(std::size_t n) {
 inline bool IsLineEndChar(int c) { return c == '\n' || c == '\r'; }
 
 // Consumes one line end (CR LF, CR or LF) when one is current.
-bool ConsumeLineEnd();
+bool ConsumeAnyLineEnd();
+// The same, with the common cases inline: an LF or a CR LF after which the
+// next character is in the buffer.
+inline bool ConsumeLineEnd() {
+    SourceLevel& s = g_source.current;
+    const int c = s.currentChar;
+    if (c != '\n' && c != '\r') return false;
+    std::size_t next = s.readIndex;
+    if (c == '\r' && next < s.count && s.buffer[next] == '\n') ++next;
+    if (next < s.count) {
+        s.currentChar = s.buffer[next];
+        s.readIndex = next + 1;
+        ++s.line;
+        s.column = 1;
+        s.lineStart = true;
+        return true;
+    }
+    return ConsumeAnyLineEnd();
+}
 void SkipRestOfLine();
 // Copies at most maxLength - 1 characters up to the line end into `text`.
 bool ReadLineText(std::size_t maxLength, std::string& text);

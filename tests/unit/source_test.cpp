@@ -4,6 +4,7 @@
 #include "compiler_fixture.h"
 
 #include <string>
+#include <string_view>
 
 #include "base/diagnostics.h"
 #include "source/files.h"
@@ -76,6 +77,24 @@ TEST_F(SourceTest, LineEndsAndColumns) {
         EXPECT_EQ(t[i].text, expected[i].text);
         EXPECT_EQ(t[i].pos.line, expected[i].line) << expected[i].text;
         EXPECT_EQ(t[i].pos.column, expected[i].column) << expected[i].text;
+    }
+}
+
+TEST_F(SourceTest, LineEndsAroundTheBlockEndCountOnce) {
+    // The line end's bytes stand before, across and after the end of the
+    // first 4095-byte block; the token after it starts line 2 either way.
+    for (std::string_view end : {"\r\n", "\n", "\r"}) {
+        for (std::size_t before = 4091; before <= 4097; ++before) {
+            Restart();
+            OpenText("a" + std::string(before - 1, ' ') + std::string(end) + "b  c");
+            auto t = Tokens();
+            ASSERT_EQ(t.size(), 4u) << before;
+            EXPECT_EQ(t[1].text, "b") << before;
+            EXPECT_EQ(t[1].pos.line, 2) << before;
+            EXPECT_EQ(t[1].pos.column, 1) << before;
+            EXPECT_EQ(t[2].pos.line, 2) << before;
+            EXPECT_EQ(t[2].pos.column, 4) << before;
+        }
     }
 }
 
