@@ -132,6 +132,20 @@ constexpr auto kWordChar = MakeWordTable();
 
 bool IsWordChar(int c) { return kWordChar[static_cast<std::size_t>(c)]; }
 
+// For each byte, its case-folded form (NameHashStep's) when it is a letter
+// or digit, else 0: no letter, digit or "_" folds to 0, so one lookup both
+// ends a word and gives the byte its hash takes.
+constexpr std::array<std::uint8_t, 256> MakeFoldedWordTable() {
+    std::array<std::uint8_t, 256> t{};
+    for (std::size_t c = 0; c < t.size(); ++c) {
+        if (kWordChar[c]) t[c] = static_cast<std::uint8_t>(c & kNameFold);
+    }
+    return t;
+}
+
+constexpr auto kFoldedWord = MakeFoldedWordTable();
+static_assert(kFoldedWord['0'] != 0 && kFoldedWord['_'] != 0 && kFoldedWord['a'] == kFoldedWord['A']);
+
 // Skips blanks, straight through the buffer (the sentinel after the
 // buffer's last byte is no blank).
 void SkipBlanks() {
@@ -230,9 +244,10 @@ std::size_t WordInBuffer(std::uint32_t& hash) {
     const std::uint8_t* start = s.buffer.get() + s.readIndex - 1;
     const std::uint8_t* end = start + 1;
     std::uint32_t h = kHashed ? NameHashStep(kHashSeed, *start) : 0;
-    while (kWordChar[*end]) {
-        if constexpr (kHashed) h = NameHashStep(h, *end);
-        ++end;
+    if constexpr (kHashed) {
+        for (std::uint8_t folded; (folded = kFoldedWord[*end]) != 0; ++end) h = HashStep(h, folded);
+    } else {
+        while (kWordChar[*end]) ++end;
     }
     hash = h;
     return end < s.buffer.get() + s.count ? static_cast<std::size_t>(end - start) : 0;
