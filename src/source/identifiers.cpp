@@ -133,13 +133,16 @@ void InitializeKeywords() { EnsureTable(); }
 namespace {
 
 // The row of `name` in a built-in table: the range of its first letter
-// (the "_" and digits start no built-in name), then a binary search.
+// (the "_" and digits start no built-in name), when a name of its letter
+// and length is there at all, then a binary search.
 template <typename Row>
-const Row* SearchBuiltin(std::span<const Row> rows, const tables::LetterIndex& index, std::string_view name) {
+const Row* SearchBuiltin(std::span<const Row> rows, const tables::LetterIndex& index,
+                         const tables::LengthMasks& lengths, std::string_view name) {
     if (name.empty()) return nullptr;
     char first = ToLowerAscii(name[0]);
     if (first < 'a' || first > 'z') return nullptr;
     std::size_t letter = static_cast<std::size_t>(first - 'a');
+    if ((lengths[letter] & tables::LengthBit(name.size())) == 0) return nullptr;
     auto begin = rows.begin() + index[letter];
     auto end = rows.begin() + index[letter + 1];
     auto it = std::lower_bound(begin, end, name,
@@ -151,8 +154,10 @@ const Row* SearchBuiltin(std::span<const Row> rows, const tables::LetterIndex& i
 NameEntry& WithRows(NameId id) {
     NameEntry& e = g_identifiers.names[id];
     if (!e.rowsKnown) {
-        e.command = SearchBuiltin(tables::CommandTable(), tables::CommandLetterIndex(), e.text);
-        e.variable = SearchBuiltin(tables::EditorVariableTable(), tables::EditorVariableLetterIndex(), e.text);
+        e.command = SearchBuiltin(tables::CommandTable(), tables::CommandLetterIndex(), tables::CommandLengthMasks(),
+                                  e.text);
+        e.variable = SearchBuiltin(tables::EditorVariableTable(), tables::EditorVariableLetterIndex(),
+                                   tables::EditorVariableLengthMasks(), e.text);
         e.rowsKnown = true;
     }
     return e;

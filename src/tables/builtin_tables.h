@@ -113,14 +113,24 @@ inline constexpr std::size_t kEditorVariableCount = 278;
 // gives for each letter a..z the first row whose name begins with that
 // letter, and one more entry: the row count.
 using LetterIndex = std::array<std::uint16_t, 27>;
+// For each letter a..z, bit L set when a name of that first letter has L
+// characters (bit 63: 63 or more), so that most names a program declares
+// are known to be no built-in name without a search.
+using LengthMasks = std::array<std::uint64_t, 26>;
+inline constexpr std::size_t kLongNameBit = 63;
+constexpr std::uint64_t LengthBit(std::size_t length) {
+    return std::uint64_t{1} << (length < kLongNameBit ? length : kLongNameBit);
+}
 
 std::span<const CommandEntry> CommandTable();
 const LetterIndex& CommandLetterIndex();
+const LengthMasks& CommandLengthMasks();
 // The row a call with arguments uses after a row of kind NoArguments. It is
 // reached only that way, never by its name.
 bool IsVariantRow(const CommandEntry& row);
 
 std::span<const EditorVariable> EditorVariableTable();
 const LetterIndex& EditorVariableLetterIndex();
+const LengthMasks& EditorVariableLengthMasks();
 
 }  // namespace quip::tables

@@ -1187,12 +1187,15 @@ static_assert(CountMode(pm::kWord) + CountMode(pm::kLong) + CountMode(pm::TempRe
               761);
 
 constexpr LetterIndex kLetterIndex = detail::BuildLetterIndex(kCommands);
+constexpr LengthMasks kLengthMasks = detail::BuildLengthMasks(kCommands);
 
 }  // namespace
 
 std::span<const CommandEntry> CommandTable() { return kCommands; }
 
 const LetterIndex& CommandLetterIndex() { return kLetterIndex; }
+
+const LengthMasks& CommandLengthMasks() { return kLengthMasks; }
 
 bool IsVariantRow(const CommandEntry& row) {
     const CommandEntry* first = kCommands.data();

@@ -451,11 +451,14 @@ static_assert(detail::kCellPresets[kStartupVideoModeHighCell].variables.empty())
 static_assert(detail::kCellPresets[kStartupVideoModeLowCell].variables.empty());
 
 constexpr LetterIndex kLetterIndex = detail::BuildLetterIndex(kEditorVariables);
+constexpr LengthMasks kLengthMasks = detail::BuildLengthMasks(kEditorVariables);
 
 }  // namespace
 
 std::span<const EditorVariable> EditorVariableTable() { return kEditorVariables; }
 
 const LetterIndex& EditorVariableLetterIndex() { return kLetterIndex; }
+
+const LengthMasks& EditorVariableLengthMasks() { return kLengthMasks; }
 
 }  // namespace quip::tables

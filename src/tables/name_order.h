@@ -42,4 +42,15 @@ constexpr LetterIndex BuildLetterIndex(const std::array<Row, N>& rows) {
     return index;
 }
 
+// The lengths of the names of each first letter. Requires names that begin
+// with a letter.
+template <class Row, std::size_t N>
+constexpr LengthMasks BuildLengthMasks(const std::array<Row, N>& rows) {
+    LengthMasks masks{};
+    for (const Row& row : rows) {
+        masks[static_cast<std::size_t>(ToUpperAscii(row.name[0]) - 'A')] |= LengthBit(row.name.size());
+    }
+    return masks;
+}
+
 }  // namespace quip::tables::detail

@@ -168,6 +168,23 @@ TEST(LetterIndex, BracketsTheRowsOfEachLetter) {
     ExpectLetterIndexBracketsRows(EditorVariableTable(), EditorVariableLetterIndex());
 }
 
+// The length masks have a bit for every row's name and none without one:
+// a name the masks rule out is in no table.
+template <class Row>
+void ExpectLengthMasksMatchRows(std::span<const Row> rows, const LengthMasks& masks) {
+    LengthMasks seen{};
+    for (const Row& row : rows) {
+        seen[static_cast<std::size_t>(std::tolower(static_cast<unsigned char>(row.name[0])) - 'a')] |=
+            LengthBit(row.name.size());
+    }
+    EXPECT_EQ(seen, masks);
+}
+
+TEST(LetterIndex, LengthMasksHoldEveryName) {
+    ExpectLengthMasksMatchRows(CommandTable(), CommandLengthMasks());
+    ExpectLengthMasksMatchRows(EditorVariableTable(), EditorVariableLengthMasks());
+}
+
 TEST(EditorVariableTable, SpotChecks) {
     const auto table = EditorVariableTable();
     ASSERT_EQ(table.size(), kEditorVariableCount);
