@@ -117,11 +117,6 @@ std::uint32_t ParseModifier() {
     return 0;
 }
 
-struct ParsedParam {
-    Symbol* symbol;
-    ParamPair pair;
-};
-
 // One parameter: [var] type name [: modifier].
 ParsedParam ParseParameter() {
     bool byReference = g_lexer.token.kind == TokenKind::Var;
@@ -289,7 +284,8 @@ Symbol* ParseProcedureHeader() {
 
 int ParseParameterList(Symbol& procedure) {
     ExpectOpenParen();
-    std::vector<ParsedParam> parsed;
+    std::vector<ParsedParam>& parsed = g_unit.parsedParams;
+    parsed.clear();
     if (g_lexer.token.kind != TokenKind::CloseParen) {
         while (true) {
             parsed.push_back(ParseParameter());
@@ -336,7 +332,8 @@ Symbol* CompileProcedure(ValueType returnType) {
     bool existed = declared.existed;
     if (!pascal) s->flags |= sf::kNotPascal;
     s->sourceIndex = g_lexer.token.sourceIndex;
-    std::vector<ParamPair> previous = s->params;
+    std::vector<ParamPair> previous;
+    if (existed) previous = s->params;
 
     int parameterBytes = ParseParameterList(*s);
     BeginProcedureCode(parameterBytes, s->type);

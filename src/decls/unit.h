@@ -12,6 +12,12 @@
 
 namespace quip {
 
+// A parameter as its list is read: its symbol and its type and mode.
+struct ParsedParam {
+    Symbol* symbol;
+    ParamPair pair;
+};
+
 struct UnitState {
     bool external = false;      // inside a dll or binary block
     bool forward = false;       // a forward declaration is parsed
@@ -21,8 +27,9 @@ struct UnitState {
     int frameOperand = -1;      // offset of the frame-size instruction
     int procedureCount = 0;     // procedures compiled, for the debugger information
     bool compiledAny = false;   // a procedure or key assignment was compiled
-    std::vector<ParamPair> params;  // the list under construction
-    int nextParamOffset = 12;
+    // The parameters of the list being read, kept for its room: every
+    // procedure header reads one.
+    std::vector<ParsedParam> parsedParams;
 
     void Reset();
 };
