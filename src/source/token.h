@@ -105,9 +105,14 @@ public:
         size_ = static_cast<std::uint32_t>(text.size());
     }
     // The same for `n` (at most kInlineTokenText) bytes at `from`, where
-    // kInlineTokenText bytes may be read: one copy of fixed size.
+    // kInlineTokenText bytes may be read: one copy of fixed size, of a head
+    // for the short words most are.
     void AssignPadded(const char* from, std::size_t n) {
-        std::memcpy(inline_, from, kInlineTokenText);
+        if (n < kTextHeadSize) {
+            std::memcpy(inline_, from, kTextHeadSize);
+        } else {
+            std::memcpy(inline_, from, kInlineTokenText);
+        }
         inline_[n] = '\0';
         long_ = false;
         size_ = static_cast<std::uint32_t>(n);
