@@ -92,6 +92,9 @@ void EnsureTable() {
     IdentifierState& st = g_identifiers;
     if (!st.slots.empty()) return;
     SizeIndex(kInitialSlots);
+    // Room for every name the first index takes: the entries are not moved
+    // while the keywords and a small program's names come in.
+    st.names.reserve(kInitialSlots / kSlotsPerName);
     for (const tables::Keyword& k : tables::KeywordList()) {
         st.names[InternName(k.name)].keyword = k.kind;
     }
