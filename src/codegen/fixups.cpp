@@ -40,11 +40,12 @@ namespace {
 
 constexpr int kNoRecord = -1;
 
-// Makes room for list `slot`. The lists grow at least twofold: the code
-// offset of every jump is looked up as the code grows. Kept out of HeadOf,
-// which is called for every jump and every landing.
+// Makes room for list `slot`, and for kHeadsAhead more: the code offset of
+// every jump is looked up as the code grows, a few bytes at a time. Kept
+// out of HeadOf, which is called for every jump and every landing.
+constexpr std::size_t kHeadsAhead = 256;
 [[gnu::noinline]] void GrowHeads(std::vector<int>& heads, std::size_t slot) {
-    heads.resize(std::max(slot + 1, 2 * heads.size()), kNoRecord);
+    heads.resize(slot + 1 + kHeadsAhead, kNoRecord);
 }
 
 // The head of the list of records waiting for `destination`, or nullptr when
