@@ -82,6 +82,7 @@ NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
     e.text = text;
     e.hash = hash;
     e.head = TextHeadOf(text);
+    e.underscored = !text.empty() && text.front() == '_' && text.back() == '_';
     st.slots[slot] = id;
     return id;
 }

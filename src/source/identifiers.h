@@ -37,6 +37,7 @@ struct NameEntry {
     std::uint32_t hash = 0;                       // NameHash(text)
     TextHead head{};                              // TextHeadOf(text)
     TokenKind keyword = TokenKind::Identifier;    // Identifier: no keyword
+    bool underscored = false;                     // written _NAME_: a named constant
     bool rowsKnown = false;                       // command and variable searched
     const tables::CommandEntry* command = nullptr;    // hidden and variant rows included
     const tables::EditorVariable* variable = nullptr; // hidden rows included

@@ -113,6 +113,7 @@ void TokenError(Msg id) {
     const SourcePos& directive = g_lexer.holdAfter;
     if (g_lexer.holdLaterLines && (t.pos.file != directive.file || t.pos.line > directive.line)) {
         g_lexer.heldError = HeldTokenError{true, id, t.pos};
+        g_lexer.waiting = true;
         return;
     }
     ReportHere(id);
@@ -280,7 +281,7 @@ bool ScanIdentifier() {
     t.value = 0;
     t.name = InternName(t.text, hash);
     t.nameGeneration = g_identifiers.generation;
-    if (t.text.front() == '_' && t.text.back() == '_') {
+    if (NameOf(t.name).underscored) {
         ClassifyIdentifier(t);
     } else {
         t.kind = KeywordKindOf(t.name);
@@ -444,10 +445,14 @@ char PunctuationCharacter(TokenKind kind) { return kPunctuationChar[static_cast<
 void ReportHeldError() {
     HeldTokenError held = g_lexer.heldError;
     g_lexer.heldError = HeldTokenError{};
+    g_lexer.waiting = g_lexer.pending != 0;
     if (held.held) Report(held.id, held.pos);
 }
 
-void DropHeldError() { g_lexer.heldError = HeldTokenError{}; }
+void DropHeldError() {
+    g_lexer.heldError = HeldTokenError{};
+    g_lexer.waiting = g_lexer.pending != 0;
+}
 
 namespace {
 
@@ -462,11 +467,13 @@ bool DeliverPending() {
         t.value = 1;
         t.length = 0;
         g_lexer.pending = 1;
+        g_lexer.waiting = true;
         return true;
     }
     if (g_lexer.pending == 1) {
         t = g_lexer.saved;
         g_lexer.pending = 0;
+        g_lexer.waiting = false;
         return true;
     }
     return false;
@@ -476,7 +483,7 @@ bool DeliverPending() {
 
 TokenKind GetNextToken() {
     Token& t = g_lexer.token;
-    if ((g_lexer.pending != 0 || g_lexer.heldError.held) && DeliverPending()) return t.kind;
+    if (g_lexer.waiting && DeliverPending()) return t.kind;
     // The current level is one object: an include file's end moves the
     // including file's level into it.
     SourceLevel& s = g_source.current;
@@ -508,6 +515,7 @@ TokenKind GetNextToken() {
 void RequestReplay() {
     g_lexer.saved = g_lexer.token;
     g_lexer.pending = 2;
+    g_lexer.waiting = true;
 }
 
 // A key name runs to the next '>' (a '>' right at its start belongs to the

@@ -30,6 +30,9 @@ struct LexerState {
     bool holdLaterLines = false;
     SourcePos holdAfter;         // the position of the directive
     HeldTokenError heldError;
+    // A token is pending or an error held: GetNextToken looks at both
+    // only then (kept by the lexer alone, with the two above).
+    bool waiting = false;
 
     void Reset();
 };
