@@ -225,7 +225,9 @@ bool ScanLess() {
 }
 
 // Collects letters and digits; characters beyond `limit` are read and dropped.
-void CollectWord(std::size_t limit) {
+// Only words at a buffer's end come here; kept out of line, so that the
+// scanners that fall back on it need no room for its loop.
+[[gnu::noinline]] void CollectWord(std::size_t limit) {
     Token& t = g_lexer.token;
     t.text.clear();
     while (IsWordChar(Current())) {
@@ -457,8 +459,9 @@ void DropHeldError() {
 namespace {
 
 // The tokens the lexer delivers before reading on: a held error's token
-// consumed, and the replay after a number 1.
-bool DeliverPending() {
+// consumed, and the replay after a number 1. Kept out of line: the token
+// copy would otherwise give GetNextToken a stack frame on every call.
+[[gnu::noinline]] bool DeliverPending() {
     // A token whose error was held is consumed by the parser: it was read.
     if (g_lexer.heldError.held) ReportHeldError();
     Token& t = g_lexer.token;
