@@ -179,7 +179,8 @@ void SetSingle(int c) {
 void TakeSecond(int second, TokenKind kind) {
     if (Current() != second) return;
     Token& t = g_lexer.token;
-    t.text.push_back(static_cast<char>(second));
+    const char pair[] = {t.text[0], static_cast<char>(second)};
+    t.text.assign(std::string_view(pair, sizeof pair));
     t.length = 2;
     t.kind = kind;
     ReadChar();
