@@ -18,18 +18,15 @@ constexpr int kRecordFixedBytes = 12;  // offset, kind, eight zero bytes, name l
 constexpr int kNoMainOffset = 0xFFFF;
 constexpr std::string_view kMainEntryName = "++main++";
 
+// The full name is made only for a symbol that is reported.
 void Judge(const Symbol& s) {
-    if (s.Has(sf::kConstant)) return;
-    std::string name = FullName(s);
-    if (s.Has(sf::kUsed) && !s.Has(sf::kAssigned)) {
-        Report(Msg::DeclaredButNotDefined, s.declared, {name});
-    } else if (!s.Has(sf::kUsed)) {
-        if (!s.Has(sf::kAssigned) || s.kind != SymbolKind::Data) {
-            Report(Msg::DeclaredButNeverUsed, s.declared, {name});
-        } else {
-            Report(Msg::AssignedButNeverUsed, s.declared, {name});
-        }
+    if (s.Has(sf::kConstant) || (s.Has(sf::kUsed) && s.Has(sf::kAssigned))) return;
+    Msg message = Msg::DeclaredButNotDefined;  // used, never given a value
+    if (!s.Has(sf::kUsed)) {
+        const bool assignedData = s.Has(sf::kAssigned) && s.kind == SymbolKind::Data;
+        message = assignedData ? Msg::AssignedButNeverUsed : Msg::DeclaredButNeverUsed;
     }
+    Report(message, s.declared, {FullName(s)});
 }
 
 void HandOnVariable(const Symbol& s, bool global) {
