@@ -884,7 +884,7 @@ void Substring(ExprValue& v, const Symbol& s) {
 }
 
 void VariableOperand(ExprValue& v, Symbol& s) {
-    const Token position = g_lexer.token;
+    const SourcePos position = g_lexer.token.pos;
     if (s.Has(sf::kConstant)) {
         SetConstantInteger(v, s.value, s.type);
         v.length = s.size;
@@ -893,7 +893,7 @@ void VariableOperand(ExprValue& v, Symbol& s) {
     }
     // Only a read may warn: `x = ...` inside an expression gives x its value.
     auto warnIfUnassigned = [&] {
-        if (!s.Has(sf::kDefined)) Report(Msg::UsedBeforeInitialization, position.pos, {s.name});
+        if (!s.Has(sf::kDefined)) Report(Msg::UsedBeforeInitialization, position, {s.name});
     };
     bool indirect = (s.type & vt::kIndirect) != 0;
     if (IsStringClass(s.type)) {
@@ -1051,9 +1051,9 @@ ValueType ParseExpression(ExprValue& v) {
 }
 
 ValueType NumericExpression(ExprValue& v) {
-    const Token start = g_lexer.token;
+    const SourcePos start = g_lexer.token.pos;
     ParseExpression(v);
-    if (!IsNumeric(v.type)) Report(Msg::NumericExpressionExpected, start.pos);
+    if (!IsNumeric(v.type)) Report(Msg::NumericExpressionExpected, start);
     return v.type;
 }
 
@@ -1064,11 +1064,11 @@ ValueType NumericValue(ExprValue& v) {
 }
 
 ValueType StringOrNumericExpression(ExprValue& v) {
-    const Token start = g_lexer.token;
+    const SourcePos start = g_lexer.token.pos;
     ParseExpression(v);
     if (v.type == vt::kCharacter) CharacterToString(v);
     if (!IsNumeric(v.type) && !IsStringClass(v.type)) {
-        Report(Msg::StringOrNumericExpected, start.pos);
+        Report(Msg::StringOrNumericExpected, start);
     }
     return v.type;
 }

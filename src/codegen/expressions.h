@@ -48,7 +48,7 @@ extern TemporaryState g_temps;
 struct ExpressionHooks {
     ValueType (*procedureCall)(Symbol& symbol) = nullptr;
     ValueType (*commandCall)(const tables::CommandEntry& command) = nullptr;
-    ValueType (*assign)(bool allowIndex, Symbol& target, const Token& name) = nullptr;
+    ValueType (*assign)(bool allowIndex, Symbol& target, SourcePos name) = nullptr;
     std::int32_t (*configNumber)(TokenKind keyword) = nullptr;
 };
 

@@ -220,7 +220,7 @@ void ForStatement() {
     }
     if (v->Has(sf::kConstant)) ReportHere(Msg::ConstantNotAllowed);
     GetNextToken();
-    g_expressionHooks.assign(false, *v, name);
+    g_expressionHooks.assign(false, *v, name.pos);
     v->flags |= sf::kUsed;
     bool down = IsWord("downto");
     if (!down && !IsWord("to")) ExpectedError("'to' or 'downto'");
@@ -456,7 +456,7 @@ void IdentifierStatement() {
         if (s->Has(sf::kConstant)) ReportHere(Msg::ConstantNotAllowed);
         if ((s->type & vt::kByReference) != 0) s->flags |= sf::kUsed;
         GetNextToken();
-        g_expressionHooks.assign(true, *s, name);
+        g_expressionHooks.assign(true, *s, name.pos);
         return;
     default:
         ReportHere(Msg::InvalidUseOfIdentifier, {name.text});

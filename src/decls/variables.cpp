@@ -134,7 +134,7 @@ Symbol* DeclareIntegers(bool allowProcedure) {
         if (g_lexer.token.kind != TokenKind::Equals && !openArray) {
             if (AtTopLevel()) s->flags |= DefinedFlags();
         } else if (!AtTopLevel()) {
-            Assign(false, *s, name);
+            Assign(false, *s, name.pos);
             s->flags &= ~sf::kUsed;
         } else {
             ExpectEquals();
@@ -172,7 +172,7 @@ Symbol* DeclareStrings(bool allowProcedure) {
             s->address = -LocalDataSize();
             ExpectCloseBracket();
             if (g_lexer.token.kind == TokenKind::Equals) {
-                Assign(false, *s, name);
+                Assign(false, *s, name.pos);
                 s->flags &= ~sf::kUsed;
             } else {
                 Emit(Op::InitLocalString, s->address);
@@ -264,7 +264,7 @@ void DeclareRegister() {
     GetNextToken();
 }
 
-ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
+ValueType Assign(bool allowIndex, Symbol& target, SourcePos position) {
     bool substring = false;
     bool element = false;
     if (allowIndex && g_lexer.token.kind == TokenKind::OpenBracket) {
@@ -340,7 +340,7 @@ ValueType Assign(bool allowIndex, Symbol& target, const Token& position) {
         break;
     default: Fatal(Msg::InvalidAssignment); break;
     }
-    if (ClassOf(target.type) != ClassOf(v.type)) Report(Msg::TypeMismatch, position.pos);
+    if (ClassOf(target.type) != ClassOf(v.type)) Report(Msg::TypeMismatch, position);
     target.flags |= sf::kDefinition;
     return v.type;
 }

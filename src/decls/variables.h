@@ -13,6 +13,6 @@ void DeclareRegister();
 // Compiles "= expression" (with allowIndex, an index or substring before
 // it) storing into `target`, whose name stood at `namePosition`; returns
 // the type of the right side.
-ValueType Assign(bool allowIndex, Symbol& target, const Token& namePosition);
+ValueType Assign(bool allowIndex, Symbol& target, SourcePos namePosition);
 
 }  // namespace quip

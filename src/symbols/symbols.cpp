@@ -1,6 +1,7 @@
 #include "symbols/symbols.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/diagnostics.h"
 #include "source/identifiers.h"
@@ -96,7 +97,9 @@ std::unique_ptr<Symbol> SymbolTable::NewSymbol() {
     if (spare_.empty()) return std::make_unique<Symbol>();
     std::unique_ptr<Symbol> symbol = std::move(spare_.back());
     spare_.pop_back();
-    *symbol = Symbol{};
+    // Made new in place: cheaper than assigning a fresh record over it.
+    std::destroy_at(symbol.get());
+    std::construct_at(symbol.get());
     return symbol;
 }
 
