@@ -102,14 +102,6 @@ void EnsureTable() {
     st.names[InternName(kDefinedKeyword)].keyword = TokenKind::Defined;
 }
 
-// The current token's name, when `text` is that token's text and the name
-// belongs to this table.
-NameId CurrentTokenName(std::string_view text) {
-    const Token& t = g_lexer.token;
-    if (text.data() != t.text.data() || text.size() != t.text.size()) return kNoName;
-    return t.nameGeneration == g_identifiers.generation ? t.name : kNoName;
-}
-
 }  // namespace
 
 NameId InternNewName(std::string_view text, std::uint32_t hash) {

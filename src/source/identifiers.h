@@ -100,19 +100,22 @@ inline NameId InternName(const TokenText& text, std::uint32_t hash) {
     }
     return InternNewName(text, hash);
 }
-// The same for any text; the current token's text is answered without
-// hashing.
+// The current token's name, when `text` is that token's text and the name
+// belongs to this table; else kNoName.
+inline NameId CurrentTokenName(std::string_view text) {
+    const Token& t = g_lexer.token;
+    if (text.data() != t.text.data() || text.size() != t.text.size()) return kNoName;
+    return t.nameGeneration == g_identifiers.generation ? t.name : kNoName;
+}
+// The same as InternName above for any text; the current token's text is
+// answered without hashing.
 NameId InternName(std::string_view text);
 // The entry of `text` when the name was met before, else kNoName.
 NameId FindNameInTable(std::string_view text);
 // The same; the current token's text is answered without hashing.
 inline NameId FindName(std::string_view text) {
-    const Token& t = g_lexer.token;
-    if (text.data() == t.text.data() && text.size() == t.text.size() && t.name != kNoName &&
-        t.nameGeneration == g_identifiers.generation) {
-        return t.name;
-    }
-    return FindNameInTable(text);
+    const NameId id = CurrentTokenName(text);
+    return id != kNoName ? id : FindNameInTable(text);
 }
 inline const NameEntry& NameOf(NameId id) { return g_identifiers.names[id]; }
 

@@ -37,10 +37,8 @@ inline constexpr auto kHeadMasks = MakeHeadMasks();
 
 // The head of `text` (its first kTextHeadSize characters), for storing.
 inline TextHead TextHeadOf(std::string_view text) {
-    std::array<char, kTextHeadSize> bytes{};
-    std::memcpy(bytes.data(), text.data(), text.size() < kTextHeadSize ? text.size() : kTextHeadSize);
     TextHead head{};
-    std::memcpy(head.data(), bytes.data(), kTextHeadSize);
+    std::memcpy(head.data(), text.data(), text.size() < kTextHeadSize ? text.size() : kTextHeadSize);
     return head;
 }
 
