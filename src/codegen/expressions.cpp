@@ -1109,9 +1109,9 @@ int ConstantString(ExprValue& v) {
 }
 
 int StringLengthConstant() {
-    const Token start = g_lexer.token;
+    const SourcePos start = g_lexer.token.pos;
     std::int32_t value = ConstantExpression();
-    if (value < 0 || value > kMaxStringLength) Report(Msg::InvalidStringLength, start.pos);
+    if (value < 0 || value > kMaxStringLength) Report(Msg::InvalidStringLength, start);
     return value;
 }
 

@@ -48,26 +48,41 @@ constexpr std::size_t kHeadsAhead = 256;
     heads.resize(slot + 1 + kHeadsAhead, kNoRecord);
 }
 
-// The head of the list of records waiting for `destination`, or nullptr when
-// such records are not indexed (offsets in the global table). The pointer is
-// good until the next call.
-int* HeadOf(FixupTable& table, int destination) {
-    std::vector<int>* heads = nullptr;
-    std::size_t slot = 0;
+// The list of heads that holds `destination`'s, and its slot there; no list
+// when such records are not indexed (offsets in the global table).
+[[gnu::always_inline]] inline std::vector<int>* HeadsOf(FixupTable& table, int destination, std::size_t& slot) {
     if (IsChain(destination)) {
-        heads = &table.chainHeads;
         slot = static_cast<std::size_t>(kFirstChain - 1 - destination);
-    } else if (&table == &g_fixups.local && destination >= table.offsetBase) {
-        heads = &table.offsetHeads;
-        slot = static_cast<std::size_t>(destination - table.offsetBase);
-    } else {
-        return nullptr;
+        return &table.chainHeads;
     }
+    if (&table == &g_fixups.local && destination >= table.offsetBase) {
+        slot = static_cast<std::size_t>(destination - table.offsetBase);
+        return &table.offsetHeads;
+    }
+    return nullptr;
+}
+
+// The head of the list of records waiting for `destination`, made when it is
+// new, or nullptr when such records are not indexed. The pointer is good
+// until the next call.
+int* HeadOf(FixupTable& table, int destination) {
+    std::size_t slot = 0;
+    std::vector<int>* heads = HeadsOf(table, destination, slot);
+    if (heads == nullptr) return nullptr;
     if (slot >= heads->size()) GrowHeads(*heads, slot);
     return &(*heads)[slot];
 }
 
-void Index(FixupTable& table, int index) {
+// The same for a search: nullptr also when no record was ever listed for
+// `destination`, so that asking about an offset beyond every listed one
+// (the end of a long procedure) makes no room for it.
+int* ExistingHeadOf(FixupTable& table, int destination) {
+    std::size_t slot = 0;
+    std::vector<int>* heads = HeadsOf(table, destination, slot);
+    return heads != nullptr && slot < heads->size() ? &(*heads)[slot] : nullptr;
+}
+
+[[gnu::always_inline]] inline void Index(FixupTable& table, int index) {
     FixupRecord& r = table.records[static_cast<std::size_t>(index)];
     int* head = HeadOf(table, r.destination);
     r.next = head != nullptr ? *head : kNoRecord;
@@ -83,7 +98,7 @@ void Retarget(FixupTable& table, int index, int destination) {
 // may retarget the record. Records still at `key` stay in its list.
 template <typename Visit>
 int ForEachTargeting(FixupTable& table, int key, Visit visit) {
-    int* head = HeadOf(table, key);
+    int* head = ExistingHeadOf(table, key);
     if (head == nullptr) return 0;
     int node = *head;
     *head = kNoRecord;
@@ -104,7 +119,7 @@ int ForEachTargeting(FixupTable& table, int key, Visit visit) {
 
 // Takes record `index` out of its destination's list.
 void Unlink(FixupTable& table, int index) {
-    int* link = HeadOf(table, table.records[static_cast<std::size_t>(index)].destination);
+    int* link = ExistingHeadOf(table, table.records[static_cast<std::size_t>(index)].destination);
     while (link != nullptr && *link != kNoRecord) {
         ++g_fixups.visits;
         if (*link == index) {

@@ -152,14 +152,14 @@ void RepeatStatement() {
 
 // loop ... endloop: a body that can never leave draws a note.
 void LoopStatement() {
-    const Token position = g_lexer.token;
+    const SourcePos position = g_lexer.token.pos;
     int head = g_code.pc;
-    RecordLineEntry(head, position.pos.line);
+    RecordLineEntry(head, position.line);
     LoopState saved = EnterLoop(head);
     GetNextToken();
     Loop().exitSeen = false;
     CompileStatements();
-    if (!Loop().exitSeen) Report(Msg::InfiniteLoop, position.pos);
+    if (!Loop().exitSeen) Report(Msg::InfiniteLoop, position);
     ExpectKeyword(TokenKind::EndLoop);
     EmitJump(false, head, kJump);
     LeaveLoop(saved, false);
@@ -213,14 +213,14 @@ void ForStatement() {
         MarkUsedOffGuard unmarked;
         v = LookupWithMembers(true);
     }
-    const Token name = g_lexer.token;
     if (v == nullptr || v->kind != SymbolKind::Data) {
-        ReportHere(Msg::VariableNotFound, {name.text});
+        ReportHere(Msg::VariableNotFound, {g_lexer.token.text});
         return;
     }
     if (v->Has(sf::kConstant)) ReportHere(Msg::ConstantNotAllowed);
+    const SourcePos name = g_lexer.token.pos;
     GetNextToken();
-    g_expressionHooks.assign(false, *v, name.pos);
+    g_expressionHooks.assign(false, *v, name);
     v->flags |= sf::kUsed;
     bool down = IsWord("downto");
     if (!down && !IsWord("to")) ExpectedError("'to' or 'downto'");
@@ -426,12 +426,15 @@ void IdentifierStatement() {
         MarkUsedOffGuard unmarked;
         s = LookupWithMembers(true);
     }
-    const Token name = g_lexer.token;
+    // The name is read on before a label's colon or an assignment's
+    // expression; only the label and the message of an unknown name need a
+    // copy of its token, an assignment its position.
     if (s == nullptr) {
-        if (const tables::CommandEntry* command = FindCommand(name.text)) {
+        if (const tables::CommandEntry* command = FindCommand(g_lexer.token.text)) {
             g_expressionHooks.commandCall(*command);
             return;
         }
+        const Token name = g_lexer.token;
         GetNextToken();
         if (g_lexer.token.kind == TokenKind::Colon) {
             DefineLabel(name);
@@ -443,7 +446,7 @@ void IdentifierStatement() {
     }
     switch (s->kind) {
     case SymbolKind::Label:
-        DefineLabel(name);
+        DefineLabel(g_lexer.token);
         GetNextToken();
         ExpectPunctuation(TokenKind::Colon);
         return;
@@ -452,14 +455,16 @@ void IdentifierStatement() {
         s->flags |= sf::kUsed;
         g_expressionHooks.procedureCall(*s);
         return;
-    case SymbolKind::Data:
+    case SymbolKind::Data: {
         if (s->Has(sf::kConstant)) ReportHere(Msg::ConstantNotAllowed);
         if ((s->type & vt::kByReference) != 0) s->flags |= sf::kUsed;
+        const SourcePos name = g_lexer.token.pos;
         GetNextToken();
-        g_expressionHooks.assign(true, *s, name.pos);
+        g_expressionHooks.assign(true, *s, name);
         return;
+    }
     default:
-        ReportHere(Msg::InvalidUseOfIdentifier, {name.text});
+        ReportHere(Msg::InvalidUseOfIdentifier, {g_lexer.token.text});
         GetNextToken();
         return;
     }

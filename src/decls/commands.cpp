@@ -137,8 +137,7 @@ constexpr int kMaxUnrolledCount = 255;
 
 ValueType CompileCommandCall(const CommandEntry& command) {
     ConcatenationMarkGuard concatenation;
-    const Token name = g_lexer.token;
-    if (command.note != nullptr) Report(Msg::NotSupportedInWin32, name.pos, {name.text, command.note});
+    if (command.note != nullptr) ReportHere(Msg::NotSupportedInWin32, {g_lexer.token.text, command.note});
     GetNextToken();
     ExpectOpenParen();
     const CommandEntry& row = RowForCall(command);

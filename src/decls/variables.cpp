@@ -120,7 +120,7 @@ Symbol* DeclareIntegers(bool allowProcedure) {
     if (allowProcedure && g_lexer.token.kind == TokenKind::Proc) return CompileProcedure(vt::kInteger);
     Symbol* s = nullptr;
     while (true) {
-        const Token name = g_lexer.token;
+        const SourcePos name = g_lexer.token.pos;
         s = DeclareCurrentToken(AtTopLevel() ? kDeclareGlobal : 0).symbol;
         s->kind = SymbolKind::Data;
         s->type = vt::kInteger;
@@ -134,7 +134,7 @@ Symbol* DeclareIntegers(bool allowProcedure) {
         if (g_lexer.token.kind != TokenKind::Equals && !openArray) {
             if (AtTopLevel()) s->flags |= DefinedFlags();
         } else if (!AtTopLevel()) {
-            Assign(false, *s, name.pos);
+            Assign(false, *s, name);
             s->flags &= ~sf::kUsed;
         } else {
             ExpectEquals();
@@ -158,7 +158,7 @@ Symbol* DeclareStrings(bool allowProcedure) {
     Symbol* s = nullptr;
     while (true) {
         StartStatementTemporaries();
-        const Token name = g_lexer.token;
+        const SourcePos name = g_lexer.token.pos;
         s = DeclareCurrentToken(AtTopLevel() ? kDeclareGlobal : 0).symbol;
         s->kind = SymbolKind::Data;
         s->type = vt::kString;
@@ -172,7 +172,7 @@ Symbol* DeclareStrings(bool allowProcedure) {
             s->address = -LocalDataSize();
             ExpectCloseBracket();
             if (g_lexer.token.kind == TokenKind::Equals) {
-                Assign(false, *s, name.pos);
+                Assign(false, *s, name);
                 s->flags &= ~sf::kUsed;
             } else {
                 Emit(Op::InitLocalString, s->address);

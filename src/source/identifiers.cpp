@@ -81,7 +81,7 @@ NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
     NameEntry& e = st.names.emplace_back();
     e.text = text;
     e.hash = hash;
-    e.head = TextHeadOf(text);
+    e.foldedHead = FoldedHeadOf(text);
     e.underscored = !text.empty() && text.front() == '_' && text.back() == '_';
     st.slots[slot] = id;
     return id;
@@ -103,6 +103,13 @@ void EnsureTable() {
 }
 
 }  // namespace
+
+TextHead FoldedHeadOf(std::string_view text) {
+    const bool word = std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    return word ? FoldHead(TextHeadOf(text)) : kNoFoldedHead;
+}
 
 NameId InternNewName(std::string_view text, std::uint32_t hash) {
     EnsureTable();

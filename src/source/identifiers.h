@@ -35,7 +35,7 @@ struct IdentifierHooks {
 struct NameEntry {
     std::string text;                             // the spelling first met
     std::uint32_t hash = 0;                       // NameHash(text)
-    TextHead head{};                              // TextHeadOf(text)
+    TextHead foldedHead{};                        // FoldedHeadOf(text)
     TokenKind keyword = TokenKind::Identifier;    // Identifier: no keyword
     bool underscored = false;                     // written _NAME_: a named constant
     bool rowsKnown = false;                       // command and variable searched
@@ -72,6 +72,17 @@ constexpr std::uint32_t NameHash(std::string_view text) {
     return h;
 }
 
+// A name's head with every byte folded as NameHashStep folds it. Names of
+// letters, digits and "_" alone, every identifier a token holds, have equal
+// folded heads exactly when they are equal without regard to letter case (no
+// two such characters fold alike but a letter's two cases). Any other name
+// gets a head no folded text has (a folded byte is never 0xFF), so the
+// token's fast path never takes it for one.
+inline constexpr std::uint64_t kNameFoldWord = 0x0101010101010101u * kNameFold;
+inline constexpr TextHead kNoFoldedHead = {~std::uint64_t{0}, ~std::uint64_t{0}};
+inline TextHead FoldHead(const TextHead& head) { return {head[0] & kNameFoldWord, head[1] & kNameFoldWord}; }
+TextHead FoldedHeadOf(std::string_view text);
+
 // The first slot of a name's hash in the index, whose size is a power of
 // two, 1 << (32 - shift). Fibonacci hashing: names of a program differ
 // mostly in their last characters, which change only the low bits of the
@@ -83,17 +94,19 @@ inline std::size_t FirstSlot(std::uint32_t hash, int shift) {
 
 // The entry of `text` (whose NameHash is `hash`), made when it is new.
 NameId InternNewName(std::string_view text, std::uint32_t hash);
-// The same for the text of a token, answered at once when the name stands
-// in its first slot spelled alike, as nearly every occurrence of a name
-// does: a short name is compared by its head, in two words.
+// The same for the text of an identifier token, answered inline when the
+// name stands in its first slot, as nearly every occurrence of a name does
+// in whatever letter case: a short name is compared by its folded head, in
+// two words.
 inline NameId InternName(const TokenText& text, std::uint32_t hash) {
     const IdentifierState& st = g_identifiers;
     if (text.size() <= kTextHeadSize && !st.slots.empty()) {
         const NameId id = st.slots[FirstSlot(hash, st.slotShift)];
         if (id != kNoName) {
             const NameEntry& e = st.names[id];
-            const TextHead head = text.Head();
-            if (e.hash == hash && e.text.size() == text.size() && e.head[0] == head[0] && e.head[1] == head[1]) {
+            const TextHead head = FoldHead(text.Head());
+            if (e.hash == hash && e.text.size() == text.size() && e.foldedHead[0] == head[0] &&
+                e.foldedHead[1] == head[1]) {
                 return id;
             }
         }

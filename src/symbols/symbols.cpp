@@ -189,12 +189,28 @@ Declared DeclareDefinition(ValueType type, SymbolKind kind, DefinitionMode mode)
 
 // The name is looked up once for both tables, after each has made sure its
 // index belongs to the current name table.
-Symbol* LookupSymbol(std::string_view name) {
+namespace {
+
+// The rare steps of a lookup, kept out of line: the indexes built again
+// after the name table was emptied (which may intern names), a text that is
+// not the current token's searched in the name table.
+[[gnu::noinline]] NameId PrepareLookup(std::string_view name) {
     g_symbols.local.Refresh();
     g_symbols.global.Refresh();
-    const NameId id = FindName(name);
-    Symbol* s = g_symbols.local.Find(id);
-    if (s == nullptr) s = g_symbols.global.Find(id);
+    return FindName(name);
+}
+
+}  // namespace
+
+Symbol* LookupSymbol(std::string_view name) {
+    const std::uint32_t generation = g_identifiers.generation;
+    NameId id = kNoName;
+    if (g_symbols.local.generation == generation && g_symbols.global.generation == generation) {
+        id = CurrentTokenName(name);
+    }
+    if (id == kNoName) id = PrepareLookup(name);
+    Symbol* s = g_symbols.local.FindIndexed(id);
+    if (s == nullptr) s = g_symbols.global.FindIndexed(id);
     if (s != nullptr && g_symbols.markUsed) s->flags |= sf::kUsed;
     return s;
 }

@@ -84,8 +84,10 @@ struct SymbolTable {
     Symbol* Find(std::string_view name) const;
     Symbol* Find(NameId name) const {
         Refresh();
-        return name < byName.size() ? byName[name] : nullptr;
+        return FindIndexed(name);
     }
+    // The same when the index is known to be current (see Refresh).
+    Symbol* FindIndexed(NameId name) const { return name < byName.size() ? byName[name] : nullptr; }
     // A fresh symbol for this table, the record of a cleared one when the
     // table has any: a procedure's table is emptied and filled again for
     // every procedure.

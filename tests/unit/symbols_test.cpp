@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "source/identifiers.h"
 #include "source/lexer.h"
 #include "symbols/symbols.h"
 
@@ -103,6 +104,23 @@ TEST_F(SymbolsTest, NamesIgnoreLetterCase) {
     }
     EXPECT_EQ(quip::LookupSymbol("Truth"), nullptr);
     EXPECT_EQ(quip::LookupSymbol("Tru"), nullptr);
+}
+
+TEST_F(SymbolsTest, AnIdentifierFindsItsNameInAnyCaseAndNoOtherText) {
+    OpenText("Str STR sTr A_");
+    // "A" and DEL hash and fold as "A_" does, and take its slot first; a
+    // token must not be taken for a name that is not made of word characters.
+    const quip::NameId other = quip::InternName(std::string_view("A\x7F"));
+    const quip::NameId keyword = quip::InternName(std::string_view("str"));
+    const std::vector<quip::Token> tokens = Tokens();
+    ASSERT_EQ(tokens.size(), 5u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(tokens[i].kind, TokenKind::Str) << tokens[i].text.c_str();
+        EXPECT_EQ(tokens[i].name, keyword) << tokens[i].text.c_str();
+    }
+    EXPECT_EQ(tokens[3].kind, TokenKind::Identifier);
+    EXPECT_NE(tokens[3].name, other);
+    EXPECT_EQ(quip::NameOf(tokens[3].name).text, "A_");
 }
 
 TEST_F(SymbolsTest, NewSymbolsKeepDeclarationOrderAndPosition) {
