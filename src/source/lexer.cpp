@@ -492,10 +492,20 @@ TokenKind GetNextToken() {
     // including file's level into it.
     SourceLevel& s = g_source.current;
     while (true) {
-        const CharClass k = ClassOf(s.currentChar);
+        CharClass k = ClassOf(s.currentChar);
         if (k == CharClass::Blank) {
-            SkipBlanks();
-            continue;
+            // One blank between two tokens, the common case, is stepped over
+            // here; runs of blanks, and a blank at the buffer's end, go round.
+            const std::size_t next = s.readIndex;
+            const CharClass after = ClassOf(s.buffer[next]);
+            if (after == CharClass::Blank || next >= s.count) {
+                SkipBlanks();
+                continue;
+            }
+            s.currentChar = s.buffer[next];
+            s.readIndex = next + 1;
+            ++s.column;
+            k = after;
         }
         if (k == CharClass::LineEnd) {
             ConsumeLineEnd();

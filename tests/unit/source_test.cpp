@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/diagnostics.h"
 #include "source/files.h"
@@ -94,6 +95,31 @@ TEST_F(SourceTest, LineEndsAroundTheBlockEndCountOnce) {
             EXPECT_EQ(t[1].pos.column, 1) << before;
             EXPECT_EQ(t[2].pos.line, 2) << before;
             EXPECT_EQ(t[2].pos.column, 4) << before;
+        }
+    }
+}
+
+TEST_F(SourceTest, BlanksBetweenTokensKeepTheColumnsAcrossBlocks) {
+    // Words of one to three letters after one blank, two blanks or a tab,
+    // on one line that runs over three 4095-byte blocks: every block end
+    // falls after a word, after a blank and inside a run of blanks for
+    // some offset.
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+        Restart();
+        std::string line(offset, 'q');
+        std::vector<std::size_t> columns;
+        for (std::size_t i = 0; line.size() < 9000; ++i) {
+            line += i % 7 == 3 ? "  " : i % 11 == 5 ? "\t" : " ";
+            columns.push_back(line.size() + 1);
+            line += std::string(1 + i % 3, static_cast<char>('a' + i % 26));
+        }
+        OpenText(line);
+        auto t = Tokens();
+        const std::size_t first = offset > 0 ? 1 : 0;  // the leading q's
+        ASSERT_EQ(t.size(), first + columns.size() + 1) << offset;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            ASSERT_EQ(t[first + i].pos.column, static_cast<int>(columns[i])) << offset << " " << i;
+            ASSERT_EQ(t[first + i].text.size(), 1 + i % 3) << offset << " " << i;
         }
     }
 }
