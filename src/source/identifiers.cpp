@@ -104,12 +104,7 @@ void EnsureTable() {
 
 }  // namespace
 
-TextHead FoldedHeadOf(std::string_view text) {
-    const bool word = std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
-    return word ? FoldHead(TextHeadOf(text)) : kNoFoldedHead;
-}
+TextHead FoldedHeadOf(std::string_view text) { return IsWordText(text) ? FoldHead(TextHeadOf(text)) : kNoFoldedHead; }
 
 NameId InternNewName(std::string_view text, std::uint32_t hash) {
     EnsureTable();

@@ -133,6 +133,17 @@ constexpr auto kWordChar = MakeWordTable();
 
 bool IsWordChar(int c) { return kWordChar[static_cast<std::size_t>(c)]; }
 
+}  // namespace
+
+bool IsWordText(std::string_view text) {
+    for (char c : text) {
+        if (!IsWordChar(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+namespace {
+
 // For each byte, its case-folded form (NameHashStep's) when it is a letter
 // or digit, else 0: no letter, digit or "_" folds to 0, so one lookup both
 // ends a word and gives the byte its hash takes.

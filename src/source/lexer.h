@@ -90,6 +90,9 @@ TokenKind GetNextToken();
 void ReadKeyToken();
 void ReadRestOfLine();
 std::int32_t ParseNumberLiteral(std::string_view text);
+// Whether every character of `text` is a letter, a digit or "_", as in the
+// word of an identifier or a number.
+bool IsWordText(std::string_view text);
 
 // Replays the current token after a number 1 (reads s[i] as s[i:1]).
 void RequestReplay();
