@@ -76,6 +76,27 @@ constexpr std::uint32_t FoldedHashStep(std::uint32_t h, unsigned char c) {
     return HashStep(h, (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c);
 }
 
+// The hash of a name without regard to letter case: djb2 over its bytes
+// with bit 0x20 cleared. That folds the letters' cases and keeps letters,
+// digits and "_" apart; other characters it may fold together, which only
+// makes their names share a hash (names are compared in full).
+inline constexpr std::uint8_t kNameFold = 0xDF;
+constexpr std::uint32_t NameHashStep(std::uint32_t h, std::uint8_t c) { return HashStep(h, c & kNameFold); }
+constexpr std::uint32_t NameHash(std::string_view text) {
+    std::uint32_t h = kHashSeed;
+    for (char c : text) h = NameHashStep(h, static_cast<std::uint8_t>(c));
+    return h;
+}
+
+// The slot of `hash` in an index of 1 << (32 - shift) slots. Fibonacci
+// hashing: names of a program differ mostly in their last characters, which
+// change only the low bits of the hash; the product spreads them over the
+// high bits the slot is taken from.
+constexpr std::size_t SpreadSlot(std::uint32_t hash, int shift) {
+    constexpr std::uint32_t kSpread = 2654435769u;
+    return static_cast<std::uint32_t>(hash * kSpread) >> shift;
+}
+
 class HashTable {
 public:
     static constexpr std::size_t kDefaultBucketCount = 32;

@@ -154,11 +154,18 @@ void MoveRecords(FixupTable& table, std::size_t first, std::span<const int> poin
     for (std::size_t i = first; i < table.records.size(); ++i) {
         FixupRecord& r = table.records[i];
         if (!r.active) continue;
-        if (r.origin >= 0) {
-            while (below < points.size() && points[below] < r.origin) ++below;
+        const int origin = r.origin;
+        if (origin >= 0) {
+            while (below < points.size() && points[below] < origin) ++below;
             r.origin += delta * static_cast<int>(below);
         }
-        if (r.destination >= 0) r.destination += delta * CountBelow(points, r.destination);
+        // A destination at or after the origin (both as they were) has the
+        // points below the origin below it too: only the points from there
+        // on are searched.
+        if (r.destination >= 0) {
+            const std::size_t from = origin >= 0 && r.destination >= origin ? below : 0;
+            r.destination += delta * (static_cast<int>(from) + CountBelow(points.subspan(from), r.destination));
+        }
     }
 }
 
@@ -223,8 +230,11 @@ void ShortenJumps() {
     shortened.clear();
     for (FixupRecord& r : g_fixups.local.records) {
         if (!r.active || r.origin == kNoOrigin) continue;
-        int origin = r.origin - static_cast<int>(shortened.size());
-        int destination = r.destination - CountBelow(shortened, r.destination);
+        // Every jump shortened so far lies before this one, so below the
+        // destination of a forward jump; only a backward one needs counting.
+        const int before = static_cast<int>(shortened.size());
+        int origin = r.origin - before;
+        int destination = r.destination - (r.destination > r.origin ? before : CountBelow(shortened, r.destination));
         int distance = destination - origin;
         if (distance < kShortMin || distance > kShortMax) continue;
         if (!IsLongJump(r.kind)) {

@@ -130,32 +130,23 @@ void InitializeKeywords() { EnsureTable(); }
 
 namespace {
 
-// The row of `name` in a built-in table: the range of its first letter
-// (the "_" and digits start no built-in name), when a name of its letter
-// and length is there at all, then a binary search.
-template <typename Row>
-const Row* SearchBuiltin(std::span<const Row> rows, const tables::LetterIndex& index,
-                         const tables::LengthMasks& lengths, std::string_view name) {
-    if (name.empty()) return nullptr;
-    char first = ToLowerAscii(name[0]);
-    if (first < 'a' || first > 'z') return nullptr;
-    std::size_t letter = static_cast<std::size_t>(first - 'a');
-    if ((lengths[letter] & tables::LengthBit(name.size())) == 0) return nullptr;
-    auto begin = rows.begin() + index[letter];
-    auto end = rows.begin() + index[letter + 1];
-    auto it = std::lower_bound(begin, end, name,
-                               [](const Row& row, std::string_view key) { return CompareIgnoringCase(row.name, key) < 0; });
-    if (it == end || CompareIgnoringCase(it->name, name) != 0) return nullptr;
-    return &*it;
+// Whether a built-in table may have a row named `name`: one of its names
+// has the same first letter and length. Most names a program declares are
+// ruled out here without a probe of the table's index.
+bool MayBeBuiltin(const tables::LengthMasks& lengths, std::string_view name) {
+    if (name.empty()) return false;
+    const char first = ToLowerAscii(name[0]);
+    if (first < 'a' || first > 'z') return false;  // "_" and digits start no built-in name
+    return (lengths[static_cast<std::size_t>(first - 'a')] & tables::LengthBit(name.size())) != 0;
 }
 
 NameEntry& WithRows(NameId id) {
     NameEntry& e = g_identifiers.names[id];
     if (!e.rowsKnown) {
-        e.command = SearchBuiltin(tables::CommandTable(), tables::CommandLetterIndex(), tables::CommandLengthMasks(),
-                                  e.text);
-        e.variable = SearchBuiltin(tables::EditorVariableTable(), tables::EditorVariableLetterIndex(),
-                                   tables::EditorVariableLengthMasks(), e.text);
+        if (MayBeBuiltin(tables::CommandLengthMasks(), e.text)) e.command = tables::FindCommandRow(e.text, e.hash);
+        if (MayBeBuiltin(tables::EditorVariableLengthMasks(), e.text)) {
+            e.variable = tables::FindEditorVariableRow(e.text, e.hash);
+        }
         e.rowsKnown = true;
     }
     return e;

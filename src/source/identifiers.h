@@ -60,18 +60,6 @@ struct IdentifierState {
 
 extern IdentifierState g_identifiers;
 
-// The hash of a name without regard to letter case: djb2 over its bytes
-// with bit 0x20 cleared. That folds the letters' cases and keeps letters,
-// digits and "_" apart; other characters it may fold together, which only
-// makes their names share a hash (names are compared in full).
-inline constexpr std::uint8_t kNameFold = 0xDF;
-constexpr std::uint32_t NameHashStep(std::uint32_t h, std::uint8_t c) { return HashStep(h, c & kNameFold); }
-constexpr std::uint32_t NameHash(std::string_view text) {
-    std::uint32_t h = kHashSeed;
-    for (char c : text) h = NameHashStep(h, static_cast<std::uint8_t>(c));
-    return h;
-}
-
 // A name's head with every byte folded as NameHashStep folds it. Names of
 // letters, digits and "_" alone, every identifier a token holds, have equal
 // folded heads exactly when they are equal without regard to letter case (no
@@ -84,13 +72,8 @@ inline TextHead FoldHead(const TextHead& head) { return {head[0] & kNameFoldWord
 TextHead FoldedHeadOf(std::string_view text);
 
 // The first slot of a name's hash in the index, whose size is a power of
-// two, 1 << (32 - shift). Fibonacci hashing: names of a program differ
-// mostly in their last characters, which change only the low bits of the
-// hash; the product spreads them over the high bits the slot is taken from.
-inline std::size_t FirstSlot(std::uint32_t hash, int shift) {
-    constexpr std::uint32_t kSpread = 2654435769u;
-    return static_cast<std::uint32_t>(hash * kSpread) >> shift;
-}
+// two, 1 << (32 - shift).
+inline std::size_t FirstSlot(std::uint32_t hash, int shift) { return SpreadSlot(hash, shift); }
 
 // The entry of `text` (whose NameHash is `hash`), made when it is new.
 NameId InternNewName(std::string_view text, std::uint32_t hash);

@@ -109,10 +109,14 @@ inline constexpr std::size_t kCommandCount = 797;
 inline constexpr std::size_t kEditorVariableCount = 278;
 
 // Both tables are sorted by name without regard to letter case (a variant row
-// follows its kind-1 row directly). For each table, the per-letter index
-// gives for each letter a..z the first row whose name begins with that
-// letter, and one more entry: the row count.
-using LetterIndex = std::array<std::uint16_t, 27>;
+// follows its kind-1 row directly). Each table is indexed by name: an index
+// of open addressing on the name's NameHash (base/hash.h), each slot a row
+// number + 1 (0: empty), at most half of them used, so that a name is found,
+// or known to be absent, in a probe or two.
+template <std::size_t Slots>
+using NameSlots = std::array<std::uint16_t, Slots>;
+inline constexpr std::size_t kCommandNameSlots = 2048;
+inline constexpr std::size_t kEditorVariableNameSlots = 1024;
 // For each letter a..z, bit L set when a name of that first letter has L
 // characters (bit 63: 63 or more), so that most names a program declares
 // are known to be no built-in name without a search.
@@ -123,14 +127,16 @@ constexpr std::uint64_t LengthBit(std::size_t length) {
 }
 
 std::span<const CommandEntry> CommandTable();
-const LetterIndex& CommandLetterIndex();
+// The row named `name` without regard to case (`hash` is its NameHash), or
+// nullptr; hidden and variant rows included.
+const CommandEntry* FindCommandRow(std::string_view name, std::uint32_t hash);
 const LengthMasks& CommandLengthMasks();
 // The row a call with arguments uses after a row of kind NoArguments. It is
 // reached only that way, never by its name.
 bool IsVariantRow(const CommandEntry& row);
 
 std::span<const EditorVariable> EditorVariableTable();
-const LetterIndex& EditorVariableLetterIndex();
+const EditorVariable* FindEditorVariableRow(std::string_view name, std::uint32_t hash);
 const LengthMasks& EditorVariableLengthMasks();
 
 }  // namespace quip::tables

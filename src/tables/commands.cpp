@@ -1186,14 +1186,17 @@ static_assert(CountMode(pm::kWord) + CountMode(pm::kLong) + CountMode(pm::TempRe
                   CountMode(pm::kAccumulator) + CountMode(pm::kWord | pm::kMayBeEmpty) ==
               761);
 
-constexpr LetterIndex kLetterIndex = detail::BuildLetterIndex(kCommands);
+constexpr NameSlots<kCommandNameSlots> kNameSlots = detail::BuildNameSlots<kCommandNameSlots>(kCommands);
+static_assert(detail::EveryRowIsFoundByName(kCommands, kNameSlots));
 constexpr LengthMasks kLengthMasks = detail::BuildLengthMasks(kCommands);
 
 }  // namespace
 
 std::span<const CommandEntry> CommandTable() { return kCommands; }
 
-const LetterIndex& CommandLetterIndex() { return kLetterIndex; }
+const CommandEntry* FindCommandRow(std::string_view name, std::uint32_t hash) {
+    return detail::FindInNameSlots(kCommands, kNameSlots, name, hash);
+}
 
 const LengthMasks& CommandLengthMasks() { return kLengthMasks; }
 

@@ -450,14 +450,17 @@ static_assert(FindRow("StartupVideoMode")->access == kVarByCommand && FindRow("S
 static_assert(detail::kCellPresets[kStartupVideoModeHighCell].variables.empty());
 static_assert(detail::kCellPresets[kStartupVideoModeLowCell].variables.empty());
 
-constexpr LetterIndex kLetterIndex = detail::BuildLetterIndex(kEditorVariables);
+constexpr NameSlots<kEditorVariableNameSlots> kNameSlots = detail::BuildNameSlots<kEditorVariableNameSlots>(kEditorVariables);
+static_assert(detail::EveryRowIsFoundByName(kEditorVariables, kNameSlots));
 constexpr LengthMasks kLengthMasks = detail::BuildLengthMasks(kEditorVariables);
 
 }  // namespace
 
 std::span<const EditorVariable> EditorVariableTable() { return kEditorVariables; }
 
-const LetterIndex& EditorVariableLetterIndex() { return kLetterIndex; }
+const EditorVariable* FindEditorVariableRow(std::string_view name, std::uint32_t hash) {
+    return detail::FindInNameSlots(kEditorVariables, kNameSlots, name, hash);
+}
 
 const LengthMasks& EditorVariableLengthMasks() { return kLengthMasks; }
 

@@ -1,12 +1,14 @@
-// The order of the built-in name tables and the compile-time checks and
-// per-letter index built on it. Used only by the table sources.
+// The order of the built-in name tables, the compile-time checks on it and
+// the index by name built from it. Used only by the table sources.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <string_view>
 
 #include "base/ascii.h"
+#include "base/hash.h"
 #include "tables/builtin_tables.h"
 
 namespace quip::tables::detail {
@@ -25,21 +27,48 @@ constexpr bool IsStrictlySortedByName(const std::array<Row, N>& rows) {
     return true;
 }
 
-// For each letter a..z the first row whose first letter is that letter or a
-// later one (so a letter without rows gets an empty range), and the row count
-// as entry 26. Requires rows sorted by IsStrictlySortedByName.
-template <class Row, std::size_t N>
-constexpr LetterIndex BuildLetterIndex(const std::array<Row, N>& rows) {
-    static_assert(N <= 0xFFFF, "row numbers must fit the index entries");
-    LetterIndex index{};
-    std::size_t row = 0;
-    for (std::size_t letter = 0; letter < 26; ++letter) {
-        const char upper = static_cast<char>('A' + letter);
-        while (row < N && ToUpperAscii(rows[row].name[0]) < upper) ++row;
-        index[letter] = static_cast<std::uint16_t>(row);
+// The first slot of a name in an index of `Slots` slots.
+template <std::size_t Slots>
+constexpr std::size_t FirstNameSlot(std::uint32_t hash) {
+    static_assert(std::has_single_bit(Slots) && Slots > 1, "the index has a power of two of slots");
+    return SpreadSlot(hash, 32 - std::countr_zero(Slots));
+}
+
+// The index of `rows` by name (see NameSlots). Requires names that are not
+// equal without regard to case (IsStrictlySortedByName).
+template <std::size_t Slots, class Row, std::size_t N>
+constexpr NameSlots<Slots> BuildNameSlots(const std::array<Row, N>& rows) {
+    static_assert(N < 0xFFFF, "row numbers must fit the slots");
+    static_assert(2 * N <= Slots, "at most half the slots are used");
+    NameSlots<Slots> slots{};
+    for (std::size_t i = 0; i < N; ++i) {
+        std::size_t slot = FirstNameSlot<Slots>(NameHash(rows[i].name));
+        while (slots[slot] != 0) slot = (slot + 1) % Slots;
+        slots[slot] = static_cast<std::uint16_t>(i + 1);
     }
-    index[26] = static_cast<std::uint16_t>(N);
-    return index;
+    return slots;
+}
+
+// The row named `name` (whose NameHash is `hash`) without regard to case, or
+// nullptr.
+template <std::size_t Slots, class Row, std::size_t N>
+constexpr const Row* FindInNameSlots(const std::array<Row, N>& rows, const NameSlots<Slots>& slots,
+                                     std::string_view name, std::uint32_t hash) {
+    for (std::size_t slot = FirstNameSlot<Slots>(hash);; slot = (slot + 1) % Slots) {
+        const std::uint16_t number = slots[slot];
+        if (number == 0) return nullptr;
+        const Row& row = rows[number - 1u];
+        if (row.name.size() == name.size() && EqualsIgnoringCase(row.name, name)) return &row;
+    }
+}
+
+// Every row is found by its own name.
+template <std::size_t Slots, class Row, std::size_t N>
+constexpr bool EveryRowIsFoundByName(const std::array<Row, N>& rows, const NameSlots<Slots>& slots) {
+    for (const Row& row : rows) {
+        if (FindInNameSlots(rows, slots, row.name, NameHash(row.name)) != &row) return false;
+    }
+    return true;
 }
 
 // The lengths of the names of each first letter. Requires names that begin

@@ -2,6 +2,7 @@
 // per-letter indexes the name search relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <span>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/hash.h"
 #include "tables/builtin_tables.h"
 #include "tables/keywords.h"
 #include "tables/named_constants.h"
@@ -147,25 +149,40 @@ TEST(CommandTable, VariantRowsHiddenNamesAndNotes) {
     EXPECT_EQ(findFirst.opcode, 0);
 }
 
-// Every row in [index[l], index[l+1]) begins with letter l, and the ranges
-// cover the whole table.
-template <class Row>
-void ExpectLetterIndexBracketsRows(std::span<const Row> rows, const LetterIndex& index) {
-    EXPECT_EQ(index[0], 0u);
-    EXPECT_EQ(index[26], rows.size());
-    for (std::size_t letter = 0; letter < 26; ++letter) {
-        ASSERT_LE(index[letter], index[letter + 1]);
-        for (std::size_t i = index[letter]; i < index[letter + 1]; ++i) {
-            EXPECT_EQ(std::tolower(static_cast<unsigned char>(rows[i].name[0])),
-                      static_cast<int>('a' + letter))
-                << rows[i].name;
+// The index by name answers as a search of the whole table without regard
+// to case would: every name in its own, upper and lower case finds its row,
+// and names one character longer, shorter or changed find the row of that
+// name only when the table has one.
+template <class Row, class Find>
+void ExpectNameIndexFindsAsASearch(std::span<const Row> rows, Find find) {
+    auto search = [&](std::string_view name) -> const Row* {
+        for (const Row& row : rows) {
+            if (row.name.size() == name.size() &&
+                std::equal(name.begin(), name.end(), row.name.begin(), [](char a, char b) {
+                    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+                })) {
+                return &row;
+            }
+        }
+        return nullptr;
+    };
+    for (const Row& row : rows) {
+        std::string name(row.name);
+        std::string upper = name;
+        std::string lower = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string changed = name;
+        changed.back() = changed.back() == 'q' ? 'z' : 'q';
+        for (const std::string& probe : {name, upper, lower, name + "x", name.substr(0, name.size() - 1), changed}) {
+            ASSERT_EQ(find(probe, quip::NameHash(probe)), search(probe)) << probe;
         }
     }
 }
 
-TEST(LetterIndex, BracketsTheRowsOfEachLetter) {
-    ExpectLetterIndexBracketsRows(CommandTable(), CommandLetterIndex());
-    ExpectLetterIndexBracketsRows(EditorVariableTable(), EditorVariableLetterIndex());
+TEST(NameIndex, FindsWhatASearchOfTheTableFinds) {
+    ExpectNameIndexFindsAsASearch(CommandTable(), quip::tables::FindCommandRow);
+    ExpectNameIndexFindsAsASearch(EditorVariableTable(), quip::tables::FindEditorVariableRow);
 }
 
 // The length masks have a bit for every row's name and none without one:
@@ -180,7 +197,7 @@ void ExpectLengthMasksMatchRows(std::span<const Row> rows, const LengthMasks& ma
     EXPECT_EQ(seen, masks);
 }
 
-TEST(LetterIndex, LengthMasksHoldEveryName) {
+TEST(NameIndex, LengthMasksHoldEveryName) {
     ExpectLengthMasksMatchRows(CommandTable(), CommandLengthMasks());
     ExpectLengthMasksMatchRows(EditorVariableTable(), EditorVariableLengthMasks());
 }
