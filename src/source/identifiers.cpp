@@ -1,6 +1,7 @@
 #include "source/identifiers.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "base/ascii.h"
@@ -56,10 +57,12 @@ std::size_t SlotOf(std::string_view text, std::uint32_t hash) {
     }
 }
 
+constexpr int SlotShift(std::size_t slotCount) { return 32 - std::countr_zero(static_cast<std::uint32_t>(slotCount)); }
+
 void SizeIndex(std::size_t slotCount) {
     IdentifierState& st = g_identifiers;
     st.slots.assign(slotCount, kNoName);
-    st.slotShift = 32 - std::countr_zero(static_cast<std::uint32_t>(slotCount));
+    st.slotShift = SlotShift(slotCount);
 }
 
 void Grow() {
@@ -87,19 +90,57 @@ NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
     return id;
 }
 
-// A new table starts with the keywords, so that a name met later is a
-// keyword exactly when its entry says so.
+// The names every table starts with, so that a name met later is a keyword
+// exactly when its entry says so: the keywords in their order, then
+// `defined`. Their name ids are their numbers here.
+constexpr std::size_t kStartNames = tables::kKeywordCount + 1;
+constexpr std::string_view StartName(std::size_t i) {
+    return i < tables::kKeywordCount ? tables::kKeywords[i].name : kDefinedKeyword;
+}
+constexpr TokenKind StartKind(std::size_t i) {
+    return i < tables::kKeywordCount ? tables::kKeywords[i].kind : TokenKind::Defined;
+}
+static_assert(kSlotsPerName * kStartNames <= kInitialSlots, "the start names fit the first index");
+
+// The first index, computed when the program is built: each start name in
+// the slot SlotOf gives it when the names are inserted in their order (all
+// are different, so each goes to the first empty slot from its own).
+constexpr std::array<NameId, kInitialSlots> BuildStartSlots() {
+    std::array<NameId, kInitialSlots> slots{};
+    slots.fill(kNoName);
+    for (std::size_t i = 0; i < kStartNames; ++i) {
+        std::size_t slot = SpreadSlot(NameHash(StartName(i)), SlotShift(kInitialSlots));
+        while (slots[slot] != kNoName) slot = (slot + 1) % kInitialSlots;
+        slots[slot] = static_cast<NameId>(i);
+    }
+    return slots;
+}
+constexpr std::array<NameId, kInitialSlots> kStartSlots = BuildStartSlots();
+
+constexpr std::array<std::uint32_t, kStartNames> BuildStartHashes() {
+    std::array<std::uint32_t, kStartNames> hashes{};
+    for (std::size_t i = 0; i < kStartNames; ++i) hashes[i] = NameHash(StartName(i));
+    return hashes;
+}
+constexpr std::array<std::uint32_t, kStartNames> kStartHashes = BuildStartHashes();
+
+// A new table is made from the start names and their index as computed
+// above, without interning them one by one at every start.
 void EnsureTable() {
     IdentifierState& st = g_identifiers;
     if (!st.slots.empty()) return;
-    SizeIndex(kInitialSlots);
+    st.slots.assign(kStartSlots.begin(), kStartSlots.end());
+    st.slotShift = SlotShift(kInitialSlots);
     // Room for every name the first index takes: the entries are not moved
-    // while the keywords and a small program's names come in.
+    // while a small program's names come in.
     st.names.reserve(kInitialSlots / kSlotsPerName);
-    for (const tables::Keyword& k : tables::KeywordList()) {
-        st.names[InternName(k.name)].keyword = k.kind;
+    for (std::size_t i = 0; i < kStartNames; ++i) {
+        NameEntry& e = st.names.emplace_back();
+        e.text = StartName(i);
+        e.hash = kStartHashes[i];
+        e.foldedHead = FoldHead(TextHeadOf(e.text));  // lower-case letters only
+        e.keyword = StartKind(i);
     }
-    st.names[InternName(kDefinedKeyword)].keyword = TokenKind::Defined;
 }
 
 }  // namespace

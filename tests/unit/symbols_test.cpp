@@ -14,6 +14,7 @@
 #include "source/identifiers.h"
 #include "source/lexer.h"
 #include "symbols/symbols.h"
+#include "tables/keywords.h"
 
 namespace {
 
@@ -104,6 +105,24 @@ TEST_F(SymbolsTest, NamesIgnoreLetterCase) {
     }
     EXPECT_EQ(quip::LookupSymbol("Truth"), nullptr);
     EXPECT_EQ(quip::LookupSymbol("Tru"), nullptr);
+}
+
+TEST_F(SymbolsTest, ANewNameTableHoldsTheKeywordsWhereALookupFindsThem) {
+    OpenText("");
+    // The predefined symbols' names follow the keywords and `defined`.
+    const std::size_t names = quip::g_identifiers.names.size();
+    const auto keywords = quip::tables::KeywordList();
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        std::string upper(keywords[i].name);
+        for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+        for (const std::string_view spelling : {keywords[i].name, std::string_view(upper)}) {
+            EXPECT_EQ(quip::FindNameInTable(spelling), i) << spelling;
+            EXPECT_EQ(quip::InternName(spelling), i) << spelling;
+        }
+        EXPECT_EQ(quip::NameOf(static_cast<quip::NameId>(i)).keyword, keywords[i].kind) << keywords[i].name;
+    }
+    EXPECT_EQ(quip::NameOf(quip::InternName(std::string_view("Defined"))).keyword, TokenKind::Defined);
+    EXPECT_EQ(quip::g_identifiers.names.size(), names);
 }
 
 TEST_F(SymbolsTest, AnIdentifierFindsItsNameInAnyCaseAndNoOtherText) {
