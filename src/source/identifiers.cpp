@@ -1,7 +1,6 @@
 #include "source/identifiers.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 
 #include "base/ascii.h"
@@ -57,12 +56,10 @@ std::size_t SlotOf(std::string_view text, std::uint32_t hash) {
     }
 }
 
-constexpr int SlotShift(std::size_t slotCount) { return 32 - std::countr_zero(static_cast<std::uint32_t>(slotCount)); }
-
 void SizeIndex(std::size_t slotCount) {
     IdentifierState& st = g_identifiers;
     st.slots.assign(slotCount, kNoName);
-    st.slotShift = SlotShift(slotCount);
+    st.slotShift = 32 - std::countr_zero(static_cast<std::uint32_t>(slotCount));
 }
 
 void Grow() {
@@ -90,57 +87,36 @@ NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
     return id;
 }
 
-// The names every table starts with, so that a name met later is a keyword
-// exactly when its entry says so: the keywords in their order, then
-// `defined`. Their name ids are their numbers here.
-constexpr std::size_t kStartNames = tables::kKeywordCount + 1;
-constexpr std::string_view StartName(std::size_t i) {
-    return i < tables::kKeywordCount ? tables::kKeywords[i].name : kDefinedKeyword;
+// A new table starts with the keywords, then `defined`, so that a name met
+// later is a keyword exactly when its entry says so. They are all different,
+// so each goes to the first empty slot from its own; their hashes are known
+// when the program is built.
+void AddStartName(std::string_view text, std::uint32_t hash, TokenKind keyword) {
+    IdentifierState& st = g_identifiers;
+    const auto id = static_cast<NameId>(st.names.size());
+    NameEntry& e = st.names.emplace_back();
+    e.text = text;
+    e.hash = hash;
+    e.foldedHead = FoldHead(TextHeadOf(text));  // lower-case letters only
+    e.keyword = keyword;
+    std::size_t slot = FirstSlot(hash, st.slotShift);
+    while (st.slots[slot] != kNoName) slot = (slot + 1) % st.slots.size();
+    st.slots[slot] = id;
 }
-constexpr TokenKind StartKind(std::size_t i) {
-    return i < tables::kKeywordCount ? tables::kKeywords[i].kind : TokenKind::Defined;
-}
-static_assert(kSlotsPerName * kStartNames <= kInitialSlots, "the start names fit the first index");
 
-// The first index, computed when the program is built: each start name in
-// the slot SlotOf gives it when the names are inserted in their order (all
-// are different, so each goes to the first empty slot from its own).
-constexpr std::array<NameId, kInitialSlots> BuildStartSlots() {
-    std::array<NameId, kInitialSlots> slots{};
-    slots.fill(kNoName);
-    for (std::size_t i = 0; i < kStartNames; ++i) {
-        std::size_t slot = SpreadSlot(NameHash(StartName(i)), SlotShift(kInitialSlots));
-        while (slots[slot] != kNoName) slot = (slot + 1) % kInitialSlots;
-        slots[slot] = static_cast<NameId>(i);
-    }
-    return slots;
-}
-constexpr std::array<NameId, kInitialSlots> kStartSlots = BuildStartSlots();
-
-constexpr std::array<std::uint32_t, kStartNames> BuildStartHashes() {
-    std::array<std::uint32_t, kStartNames> hashes{};
-    for (std::size_t i = 0; i < kStartNames; ++i) hashes[i] = NameHash(StartName(i));
-    return hashes;
-}
-constexpr std::array<std::uint32_t, kStartNames> kStartHashes = BuildStartHashes();
-
-// A new table is made from the start names and their index as computed
-// above, without interning them one by one at every start.
 void EnsureTable() {
     IdentifierState& st = g_identifiers;
     if (!st.slots.empty()) return;
-    st.slots.assign(kStartSlots.begin(), kStartSlots.end());
-    st.slotShift = SlotShift(kInitialSlots);
+    SizeIndex(kInitialSlots);
     // Room for every name the first index takes: the entries are not moved
-    // while a small program's names come in.
+    // while the keywords and a small program's names come in.
     st.names.reserve(kInitialSlots / kSlotsPerName);
-    for (std::size_t i = 0; i < kStartNames; ++i) {
-        NameEntry& e = st.names.emplace_back();
-        e.text = StartName(i);
-        e.hash = kStartHashes[i];
-        e.foldedHead = FoldHead(TextHeadOf(e.text));  // lower-case letters only
-        e.keyword = StartKind(i);
-    }
+    const auto keywords = tables::KeywordList();
+    const auto hashes = tables::KeywordHashes();
+    for (std::size_t i = 0; i < keywords.size(); ++i) AddStartName(keywords[i].name, hashes[i], keywords[i].kind);
+    static_assert(kSlotsPerName * (tables::kKeywordCount + 1) <= kInitialSlots, "the keywords fit the first index");
+    constexpr std::uint32_t kDefinedHash = NameHash(kDefinedKeyword);
+    AddStartName(kDefinedKeyword, kDefinedHash, TokenKind::Defined);
 }
 
 }  // namespace
