@@ -1,6 +1,5 @@
 #include "source/identifiers.h"
 
-#include <algorithm>
 #include <bit>
 
 #include "base/ascii.h"
@@ -111,10 +110,10 @@ void EnsureTable() {
     // Room for every name the first index takes: the entries are not moved
     // while the keywords and a small program's names come in.
     st.names.reserve(kInitialSlots / kSlotsPerName);
+    static_assert(kSlotsPerName * (tables::kKeywordCount + 1) <= kInitialSlots, "the keywords fit the first index");
     const auto keywords = tables::KeywordList();
     const auto hashes = tables::KeywordHashes();
     for (std::size_t i = 0; i < keywords.size(); ++i) AddStartName(keywords[i].name, hashes[i], keywords[i].kind);
-    static_assert(kSlotsPerName * (tables::kKeywordCount + 1) <= kInitialSlots, "the keywords fit the first index");
     constexpr std::uint32_t kDefinedHash = NameHash(kDefinedKeyword);
     AddStartName(kDefinedKeyword, kDefinedHash, TokenKind::Defined);
 }

@@ -187,8 +187,6 @@ Declared DeclareDefinition(ValueType type, SymbolKind kind, DefinitionMode mode)
     return d;
 }
 
-// The name is looked up once for both tables, after each has made sure its
-// index belongs to the current name table.
 namespace {
 
 // The rare steps of a lookup, kept out of line: the indexes built again
@@ -202,6 +200,8 @@ namespace {
 
 }  // namespace
 
+// The name is looked up once for both tables, after each has made sure its
+// index belongs to the current name table.
 Symbol* LookupSymbol(std::string_view name) {
     const std::uint32_t generation = g_identifiers.generation;
     NameId id = kNoName;

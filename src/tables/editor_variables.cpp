@@ -450,7 +450,8 @@ static_assert(FindRow("StartupVideoMode")->access == kVarByCommand && FindRow("S
 static_assert(detail::kCellPresets[kStartupVideoModeHighCell].variables.empty());
 static_assert(detail::kCellPresets[kStartupVideoModeLowCell].variables.empty());
 
-constexpr NameSlots<kEditorVariableNameSlots> kNameSlots = detail::BuildNameSlots<kEditorVariableNameSlots>(kEditorVariables);
+constexpr NameSlots<kEditorVariableNameSlots> kNameSlots =
+    detail::BuildNameSlots<kEditorVariableNameSlots>(kEditorVariables);
 static_assert(detail::EveryRowIsFoundByName(kEditorVariables, kNameSlots));
 constexpr LengthMasks kLengthMasks = detail::BuildLengthMasks(kEditorVariables);
 
