@@ -159,13 +159,19 @@ constexpr auto kFoldedWord = MakeFoldedWordTable();
 static_assert(kFoldedWord['0'] != 0 && kFoldedWord['_'] != 0 && kFoldedWord['a'] == kFoldedWord['A']);
 
 // Skips blanks, straight through the buffer (the sentinel after the
-// buffer's last byte is no blank).
+// buffer's last byte is no blank). When the character after a run is in the
+// buffer it becomes current at once; a run that reaches the buffer's end
+// reads on.
 void SkipBlanks() {
     while (ClassOf(Current()) == CharClass::Blank) {
-        const SourceLevel& s = g_source.current;
+        SourceLevel& s = g_source.current;
         const std::uint8_t* next = s.buffer.get() + s.readIndex;
         std::size_t n = 0;
         while (ClassOf(next[n]) == CharClass::Blank) ++n;
+        if (s.readIndex + n < s.count) {
+            SkipInBuffer(n + 1);
+            return;
+        }
         if (n > 0) SkipInBuffer(n);
         ReadChar();
     }
