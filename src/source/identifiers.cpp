@@ -87,22 +87,8 @@ NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
 }
 
 // A new table starts with the keywords, then `defined`, so that a name met
-// later is a keyword exactly when its entry says so. They are all different,
-// so each goes to the first empty slot from its own; their hashes are known
-// when the program is built.
-void AddStartName(std::string_view text, std::uint32_t hash, TokenKind keyword) {
-    IdentifierState& st = g_identifiers;
-    const auto id = static_cast<NameId>(st.names.size());
-    NameEntry& e = st.names.emplace_back();
-    e.text = text;
-    e.hash = hash;
-    e.foldedHead = FoldHead(TextHeadOf(text));  // lower-case letters only
-    e.keyword = keyword;
-    std::size_t slot = FirstSlot(hash, st.slotShift);
-    while (st.slots[slot] != kNoName) slot = (slot + 1) % st.slots.size();
-    st.slots[slot] = id;
-}
-
+// later is a keyword exactly when its entry says so. The keywords' hashes
+// are known when the program is built.
 void EnsureTable() {
     IdentifierState& st = g_identifiers;
     if (!st.slots.empty()) return;
@@ -110,12 +96,14 @@ void EnsureTable() {
     // Room for every name the first index takes: the entries are not moved
     // while the keywords and a small program's names come in.
     st.names.reserve(kInitialSlots / kSlotsPerName);
-    static_assert(kSlotsPerName * (tables::kKeywordCount + 1) <= kInitialSlots, "the keywords fit the first index");
+    auto add = [&st](std::string_view text, std::uint32_t hash, TokenKind keyword) {
+        st.names[Insert(text, hash, SlotOf(text, hash))].keyword = keyword;
+    };
     const auto keywords = tables::KeywordList();
     const auto hashes = tables::KeywordHashes();
-    for (std::size_t i = 0; i < keywords.size(); ++i) AddStartName(keywords[i].name, hashes[i], keywords[i].kind);
+    for (std::size_t i = 0; i < keywords.size(); ++i) add(keywords[i].name, hashes[i], keywords[i].kind);
     constexpr std::uint32_t kDefinedHash = NameHash(kDefinedKeyword);
-    AddStartName(kDefinedKeyword, kDefinedHash, TokenKind::Defined);
+    add(kDefinedKeyword, kDefinedHash, TokenKind::Defined);
 }
 
 }  // namespace

@@ -133,17 +133,6 @@ constexpr auto kWordChar = MakeWordTable();
 
 bool IsWordChar(int c) { return kWordChar[static_cast<std::size_t>(c)]; }
 
-}  // namespace
-
-bool IsWordText(std::string_view text) {
-    for (char c : text) {
-        if (!IsWordChar(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
-
-namespace {
-
 // For each byte, its case-folded form (NameHashStep's) when it is a letter
 // or digit, else 0: no letter, digit or "_" folds to 0, so one lookup both
 // ends a word and gives the byte its hash takes.
@@ -461,6 +450,13 @@ constexpr std::array<ScanRoutine, static_cast<std::size_t>(CharClass::Count)> kS
 }  // namespace
 
 char PunctuationCharacter(TokenKind kind) { return kPunctuationChar[static_cast<std::size_t>(kind)]; }
+
+bool IsWordText(std::string_view text) {
+    for (char c : text) {
+        if (!IsWordChar(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
 
 void ReportHeldError() {
     HeldTokenError held = g_lexer.heldError;

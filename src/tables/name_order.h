@@ -58,7 +58,7 @@ constexpr const Row* FindInNameSlots(const std::array<Row, N>& rows, const NameS
         const std::uint16_t number = slots[slot];
         if (number == 0) return nullptr;
         const Row& row = rows[number - 1u];
-        if (row.name.size() == name.size() && EqualsIgnoringCase(row.name, name)) return &row;
+        if (EqualsIgnoringCase(row.name, name)) return &row;
     }
 }
 
