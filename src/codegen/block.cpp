@@ -5,17 +5,11 @@
 
 namespace quip {
 
-namespace {
-
 BlockState g_block;
-
-}  // namespace
 
 void BlockState::Reset() { *this = BlockState{}; }
 
-Context CurrentContext() { return g_block.context; }
 void SetContext(Context context) { g_block.context = context; }
-bool InCodeContext() { return g_block.context >= Context::ProcBody; }
 
 void BeginBlock(ValueType returnType) {
     g_block.start = g_code.pc;

@@ -33,11 +33,14 @@ struct BlockState {
     void Reset();
 };
 
-Context CurrentContext();
+extern BlockState g_block;
+
+// Read by every jump and every string literal: inline.
+inline Context CurrentContext() { return g_block.context; }
 void SetContext(Context context);
 // Code is being compiled: a procedure body, key assignment, menu or
 // command map (string literals are inline instructions there).
-bool InCodeContext();
+inline bool InCodeContext() { return g_block.context >= Context::ProcBody; }
 
 // A new block starts at the current code offset, returning `returnType`.
 void BeginBlock(ValueType returnType);

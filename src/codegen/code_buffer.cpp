@@ -105,21 +105,7 @@ void EmitDword(std::int32_t value) {
     for (int i = 0; i < 4; ++i) g_code.bytes[static_cast<std::size_t>(g_code.pc++)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// The operand's width and signedness come from the instruction table; code
-// and data offsets (the unsigned word operands) above 65535 are too long.
-void Emit(Op op, std::int32_t operand) {
-    EmitOpcode(op);
-    switch (OperandsOf(op)) {
-    case Operands::SByte:
-    case Operands::Byte: EmitByte(operand); break;
-    case Operands::SWord: EmitWord(operand); break;
-    case Operands::Word: EmitWordChecked(operand); break;
-    case Operands::Dword: EmitDword(operand); break;
-    case Operands::None:
-    case Operands::SWordByte:
-    case Operands::CountedText: Fatal(Msg::InvalidOperand); break;
-    }
-}
+void InvalidOperandError() { Fatal(Msg::InvalidOperand); }
 
 void EmitWithLength(Op op, int offset, int length) {
     if (OperandsOf(op) != Operands::SWordByte) {
@@ -139,42 +125,14 @@ void EmitBytes(std::span<const std::uint8_t> bytes) {
     for (std::uint8_t b : bytes) EmitByte(b);
 }
 
-int LastOpcode() {
-    return g_code.lastOpcode == kNoLastOpcode ? -1 : g_code.bytes[static_cast<std::size_t>(g_code.lastOpcode)];
-}
 
-int LastInstruction() {
-    return g_code.lastInstruction == kNoLastOpcode ? -1
-                                                   : g_code.bytes[static_cast<std::size_t>(g_code.lastInstruction)];
-}
 
-void RemoveLastInstruction() {
-    if (g_code.lastOpcode != kNoLastOpcode) g_code.pc = g_code.lastOpcode;
-    ClearLastOpcode();
-}
 
-void SetPc(int offset) {
-    g_code.pc = offset;
-    ClearLastOpcode();
-}
 
-void ClearLastOpcode() {
-    g_code.lastOpcode = kNoLastOpcode;
-    g_code.lastInstruction = kNoLastOpcode;
-}
 
-void SetLastOpcode(int offset) {
-    g_code.lastOpcode = offset;
-    g_code.lastInstruction = offset;
-}
 
-void MarkJoinPoint() { g_code.lastOpcode = kNoLastOpcode; }
 
-std::uint8_t CodeByte(int offset) { return g_code.bytes[static_cast<std::size_t>(offset)]; }
 
-void PatchByte(int offset, int value) {
-    if (offset >= 0 && offset < g_code.capacity) g_code.bytes[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
-}
 
 void PatchWord(int offset, int value) {
     PatchByte(offset, value & 0xFF);

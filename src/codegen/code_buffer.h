@@ -101,8 +101,24 @@ inline void EmitRawOpcode(int opcode) {
     EmitByte(opcode);
 }
 inline void EmitOpcode(Op op) { EmitRawOpcode(OpByte(op)); }
-// An instruction with one operand, written in the instruction's own format.
-void Emit(Op op, std::int32_t operand);
+// An instruction with one operand, written in the instruction's own format:
+// the operand's width and signedness come from the instruction table (inline,
+// so that a constant instruction picks its format when it is compiled); code
+// and data offsets (the unsigned word operands) above 65535 are too long.
+void InvalidOperandError();
+inline void Emit(Op op, std::int32_t operand) {
+    EmitOpcode(op);
+    switch (OperandsOf(op)) {
+    case Operands::SByte:
+    case Operands::Byte: EmitByte(operand); break;
+    case Operands::SWord: EmitWord(operand); break;
+    case Operands::Word: EmitWordChecked(operand); break;
+    case Operands::Dword: EmitDword(operand); break;
+    case Operands::None:
+    case Operands::SWordByte:
+    case Operands::CountedText: InvalidOperandError(); break;
+    }
+}
 // An instruction with a frame offset and a maximum length: the temporary
 // strings that a built-in command fills or receives.
 void EmitWithLength(Op op, int offset, int length);
@@ -111,17 +127,34 @@ void EmitWithLength(Op op, int offset, int length);
 void EmitArrayElementRead(int elementCount);
 void EmitArrayElementStore(int arrayBytes);
 void EmitBytes(std::span<const std::uint8_t> bytes);
-int LastOpcode();
+inline int LastOpcode() {
+    return g_code.lastOpcode == kNoLastOpcode ? -1 : g_code.bytes[static_cast<std::size_t>(g_code.lastOpcode)];
+}
 // The opcode of the last instruction, also when a jump lands behind it.
-int LastInstruction();
-void RemoveLastInstruction();
-void SetPc(int offset);
-void ClearLastOpcode();
+inline int LastInstruction() {
+    return g_code.lastInstruction == kNoLastOpcode ? -1
+                                                   : g_code.bytes[static_cast<std::size_t>(g_code.lastInstruction)];
+}
+inline void ClearLastOpcode() {
+    g_code.lastOpcode = kNoLastOpcode;
+    g_code.lastInstruction = kNoLastOpcode;
+}
+inline void RemoveLastInstruction() {
+    if (g_code.lastOpcode != kNoLastOpcode) g_code.pc = g_code.lastOpcode;
+    ClearLastOpcode();
+}
+inline void SetPc(int offset) {
+    g_code.pc = offset;
+    ClearLastOpcode();
+}
 // Makes the instruction at `offset` the last one again (after code behind it
 // was taken back).
-void SetLastOpcode(int offset);
+inline void SetLastOpcode(int offset) {
+    g_code.lastOpcode = offset;
+    g_code.lastInstruction = offset;
+}
 // A jump lands at the current offset: no peephole may look back past it.
-void MarkJoinPoint();
+inline void MarkJoinPoint() { g_code.lastOpcode = kNoLastOpcode; }
 
 // Adds a holder of code offsets; it follows every move from now on.
 void SubscribeToCodeMoves(CodeMoveListener listener);
@@ -136,8 +169,10 @@ void RecordLineEntry(int offset, int line);
 // unnecessary), with the references and line entries recorded inside it.
 void TruncateCode(int offset);
 
-std::uint8_t CodeByte(int offset);
-void PatchByte(int offset, int value);
+inline std::uint8_t CodeByte(int offset) { return g_code.bytes[static_cast<std::size_t>(offset)]; }
+inline void PatchByte(int offset, int value) {
+    if (offset >= 0 && offset < g_code.capacity) g_code.bytes[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
+}
 void PatchWord(int offset, int value);
 int ReadWord(int offset);
 

@@ -197,7 +197,58 @@ void UndefinedFixup(const FixupRecord& r) {
     ReportHere(Msg::UndefinedFixup, {r.origin, r.destination});
 }
 
-// Range and order checks of the end pass; false after an error.
+// The checks and the shortening of the end pass, in one walk over the
+// records. A jump whose distance does not fit in 16 bits is reported first,
+// wherever it lies; records out of origin order, or waiting for a chain
+// nobody resolved, come next; a short-form record that fits the short
+// distance last. While all is well, every jump that reaches a short
+// distance becomes a two-byte jump, and every offset behind it moves down
+// by one: the records come in origin order, so a record's origin has moved
+// by the number of jumps shortened before it, and its destination by the
+// number of those below it (all of them, for a forward jump). The origins of
+// the shortened jumps are left in g_fixups.shortened, ascending. False
+// after an error.
+bool CheckAndShortenJumps() {
+    const FixupTable& table = g_fixups.local;
+    g_fixups.visits += table.records.size();
+    std::vector<int>& shortened = g_fixups.shortened;
+    shortened.clear();
+    const FixupRecord* misplaced = nullptr;  // the first record out of order
+    bool invalidShort = false;
+    int previous = -1;
+    for (const FixupRecord& r : table.records) {
+        if (!r.active || r.origin == kNoOrigin) continue;
+        if (IsJumpKind(r.kind) && std::abs(r.destination - r.origin) > kMaxJump) {
+            RangeError(r);
+            return false;
+        }
+        if (misplaced == nullptr && (r.origin < previous || r.destination < 0)) misplaced = &r;
+        previous = r.origin;
+        if (misplaced != nullptr || invalidShort) continue;
+        // Every jump shortened so far lies before this one, so below the
+        // destination of a forward jump; only a backward one needs counting.
+        const int before = static_cast<int>(shortened.size());
+        const int origin = r.origin - before;
+        const int destination =
+            r.destination - (r.destination > r.origin ? before : CountBelow(shortened, r.destination));
+        const int distance = destination - origin;
+        if (distance < kShortMin || distance > kShortMax) continue;
+        if (!IsLongJump(r.kind)) {
+            invalidShort = true;
+            continue;
+        }
+        shortened.push_back(r.origin);
+    }
+    if (misplaced != nullptr) {
+        UndefinedFixup(*misplaced);
+        return false;
+    }
+    if (invalidShort) ReportHere(Msg::InvalidJump);
+    return true;
+}
+
+// The global table's checks: jumps at the top level and references to
+// definitions.
 bool CheckRecords(const FixupTable& table) {
     g_fixups.visits += 2 * table.records.size();
     for (const FixupRecord& r : table.records) {
@@ -218,35 +269,6 @@ bool CheckRecords(const FixupTable& table) {
     return true;
 }
 
-// Makes every jump that reaches a short distance a two-byte jump; every
-// offset behind it moves down by one, and later records are judged with the
-// moved offsets. Done in one pass: the records come in origin order, so a
-// record's origin has moved by the number of jumps shortened before it, and
-// its destination by the number of those below it; then every holder of
-// code offsets moves once.
-void ShortenJumps() {
-    g_fixups.visits += g_fixups.local.records.size();
-    std::vector<int>& shortened = g_fixups.shortened;  // ascending
-    shortened.clear();
-    for (FixupRecord& r : g_fixups.local.records) {
-        if (!r.active || r.origin == kNoOrigin) continue;
-        // Every jump shortened so far lies before this one, so below the
-        // destination of a forward jump; only a backward one needs counting.
-        const int before = static_cast<int>(shortened.size());
-        int origin = r.origin - before;
-        int destination = r.destination - (r.destination > r.origin ? before : CountBelow(shortened, r.destination));
-        int distance = destination - origin;
-        if (distance < kShortMin || distance > kShortMax) continue;
-        if (!IsLongJump(r.kind)) {
-            ReportHere(Msg::InvalidJump);
-            break;
-        }
-        shortened.push_back(r.origin);
-        r.kind = OpByte(ShortFormOf(static_cast<Op>(r.kind)));
-    }
-    if (!shortened.empty()) MoveCodeOffsets(shortened, -1);
-}
-
 void MoveCode(int from, int to, int length) {
     if (length > 0 && from != to) {
         std::memmove(g_code.bytes.get() + to, g_code.bytes.get() + from, static_cast<std::size_t>(length));
@@ -255,28 +277,38 @@ void MoveCode(int from, int to, int length) {
 }
 
 // Writes the displacements, compacting the block behind each short jump.
+// The records keep the offsets they had before the shortening: the origins
+// of the shortened jumps (ascending, as the records come) tell which records
+// are short and how far each offset moves.
 void PatchLocal(int start, int length) {
     g_fixups.visits += g_fixups.local.records.size();
-    int removed = 0;
-    int copyPoint = start;  // old offset of the first byte not yet moved
+    const std::span<const int> shortened = g_fixups.shortened;
+    std::size_t removed = 0;  // jumps shortened before the record
+    int copyPoint = start;    // old offset of the first byte not yet moved
     for (const FixupRecord& r : g_fixups.local.records) {
         if (!r.active || r.origin == kNoOrigin) continue;
-        int oldOrigin = r.origin + removed;
-        int displacement = r.destination - r.origin;
-        if (IsShortJump(r.kind)) {
-            MoveCode(copyPoint, copyPoint - removed, oldOrigin + 1 - copyPoint);
-            PatchByte(r.origin - 1, r.kind);
-            PatchByte(r.origin, displacement);
-            copyPoint = oldOrigin + 2;
+        const bool isShort = removed < shortened.size() && shortened[removed] == r.origin;
+        const int origin = r.origin - static_cast<int>(removed);
+        // A destination at or after the origin has every shortened jump
+        // below the origin below it too: only the later ones are counted.
+        const std::size_t from = r.destination >= r.origin ? removed : 0;
+        const int destination =
+            r.destination - static_cast<int>(from) - CountBelow(shortened.subspan(from), r.destination);
+        const int displacement = destination - origin;
+        if (isShort) {
+            MoveCode(copyPoint, copyPoint - static_cast<int>(removed), r.origin + 1 - copyPoint);
+            PatchByte(origin - 1, OpByte(ShortFormOf(static_cast<Op>(r.kind))));
+            PatchByte(origin, displacement);
+            copyPoint = r.origin + 2;
             ++removed;
         } else {
             if (displacement > kMaxJump) ReportHere(Msg::JumpTooFar);
-            PatchWord(oldOrigin, displacement);
+            PatchWord(r.origin, displacement);
         }
     }
-    int end = start + length;
-    MoveCode(copyPoint, copyPoint - removed, end - copyPoint);
-    SetPc(end - removed);
+    const int end = start + length;
+    MoveCode(copyPoint, copyPoint - static_cast<int>(removed), end - copyPoint);
+    SetPc(end - static_cast<int>(removed));
 }
 
 void PatchGlobal() {
@@ -358,8 +390,10 @@ void DiscardRecords(FixupTable& table, std::size_t first, int low, int high) {
 // Only the global records made in the current block can lie behind a move:
 // the earlier ones refer from earlier code to the starts of definitions.
 void MoveFixupOffsets(std::span<const int> points, int delta) {
-    MoveRecords(g_fixups.local, 0, points, delta);
-    if (!g_fixups.endPass) RebuildIndex(g_fixups.local);
+    if (!g_fixups.endPass) {
+        MoveRecords(g_fixups.local, 0, points, delta);
+        RebuildIndex(g_fixups.local);
+    }
     // Chains do not move, and only chains are indexed in the global table.
     MoveRecords(g_fixups.global, FirstBlockGlobal(), points, delta);
 }
@@ -461,16 +495,17 @@ void GotoLabel(int kind) {
 
 void FinishFixups(bool global) {
     if (g_diag.errorCount > 0) return;
-    FixupTable& table = global ? g_fixups.global : g_fixups.local;
-    if (!CheckRecords(table)) return;
     if (global) {
-        PatchGlobal();
+        if (CheckRecords(g_fixups.global)) PatchGlobal();
         return;
     }
-    int start = BlockStart();
-    int length = g_code.pc - start;
+    if (!CheckAndShortenJumps()) return;
+    const int start = BlockStart();
+    const int length = g_code.pc - start;
+    // Every other holder of offsets follows the shortening now; the block's
+    // own records are read as they are by PatchLocal and then dropped.
     g_fixups.endPass = true;
-    ShortenJumps();
+    if (!g_fixups.shortened.empty()) MoveCodeOffsets(g_fixups.shortened, -1);
     g_fixups.endPass = false;
     PatchLocal(start, length);
 }

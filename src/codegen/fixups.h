@@ -50,8 +50,8 @@ struct FixupsState {
     FixupTable global;  // references to definitions; jumps at the top level
     std::size_t blockFirstGlobal = 0;  // the first global record made in the current block
     bool valueContext = false;  // jumps are emitted plainly, without peepholes
-    // The end pass of a block runs: the block's records are patched and
-    // dropped, so a code move need not index them again.
+    // The end pass of a block runs: the block's records are patched as they
+    // stand and dropped, so a code move leaves them alone.
     bool endPass = false;
     std::vector<int> shortened;  // the end pass: origins of the jumps made short
     // Records and index slots visited and code bytes moved: the work the
