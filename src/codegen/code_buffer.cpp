@@ -141,15 +141,6 @@ void PatchWord(int offset, int value) {
 
 int ReadWord(int offset) { return CodeByte(offset) | (CodeByte(offset + 1) << 8); }
 
-// A push right after loading 0 or 1 becomes the one-byte push of that value.
-void PushAccumulator() {
-    switch (LastOpcode()) {
-    case OpByte(Op::LoadZero): PatchByte(g_code.lastOpcode, OpByte(Op::PushZero)); break;
-    case OpByte(Op::LoadOne): PatchByte(g_code.lastOpcode, OpByte(Op::PushOne)); break;
-    default: EmitOpcode(Op::Push); break;
-    }
-}
-
 void PushAgain() {
     int last = LastOpcode();
     if (last == OpByte(Op::PushZero) || last == OpByte(Op::PushOne)) {
@@ -196,12 +187,20 @@ constexpr VariableForms kLoadForms = {Op::LoadGlobal, Op::LoadGlobalShort, Op::L
 constexpr VariableForms kStoreForms = {Op::StoreGlobal, Op::StoreGlobalShort, Op::StoreLocal, Op::StoreLocalShort};
 
 void EmitVariableInstruction(const Symbol& s, const VariableForms& forms) {
-    bool isShort = IsShortOperand(s);
-    if (s.global) {
-        EmitOpcode(isShort ? forms.globalShort : forms.globalLong);
-    } else {
-        EmitOpcode(isShort ? forms.localShort : forms.localLong);
+    const bool isShort = IsShortOperand(s);
+    const Op op = s.global ? (isShort ? forms.globalShort : forms.globalLong)
+                           : (isShort ? forms.localShort : forms.localLong);
+    // The one-byte form, nearly every variable, is written after one check
+    // of the room.
+    if (isShort && Fits(2)) {
+        std::uint8_t* at = g_code.bytes.get() + g_code.pc;
+        SetLastOpcode(g_code.pc);
+        at[0] = OpByte(op);
+        at[1] = static_cast<std::uint8_t>(s.address);
+        g_code.pc += 2;
+        return;
     }
+    EmitOpcode(op);
     if (isShort) {
         EmitByte(s.address);
     } else if (s.global) {

@@ -177,7 +177,14 @@ void PatchWord(int offset, int value);
 int ReadWord(int offset);
 
 // Shared generation steps.
-void PushAccumulator();
+// A push right after loading 0 or 1 becomes the one-byte push of that value.
+inline void PushAccumulator() {
+    switch (LastOpcode()) {
+    case OpByte(Op::LoadZero): PatchByte(g_code.lastOpcode, OpByte(Op::PushZero)); break;
+    case OpByte(Op::LoadOne): PatchByte(g_code.lastOpcode, OpByte(Op::PushOne)); break;
+    default: EmitOpcode(Op::Push); break;
+    }
+}
 // Pushes the value just pushed once more. A 0 or 1 pushed by the one-byte
 // push never reached the accumulator, so that push is repeated instead.
 void PushAgain();

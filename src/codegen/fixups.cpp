@@ -404,11 +404,6 @@ void DiscardFixups(int low, int high) {
     DiscardRecords(g_fixups.global, FirstBlockGlobal(), low, high);
 }
 
-void DiscardCodeFrom(int offset) {
-    if (offset < g_code.pc) DiscardFixups(offset - 1, g_code.pc + 1);
-    SetPc(offset);
-}
-
 FixupTable& CurrentFixupTable() {
     return CurrentContext() == Context::TopLevel ? g_fixups.global : g_fixups.local;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/source_pos.h"
+#include "codegen/code_buffer.h"
 
 namespace quip {
 
@@ -96,8 +97,12 @@ void RedirectJumpsToEnd(int offset);
 void DiscardFixups(int low, int high);
 // Throws away the code from `offset` on, and the fixups of jumps and
 // references in it, so that no record is left pointing into code that is
-// gone (constant folding, operands replaced by their value).
-void DiscardCodeFrom(int offset);
+// gone (constant folding, operands replaced by their value). Every constant
+// operand comes here, nearly always with no code to throw away: inline.
+inline void DiscardCodeFrom(int offset) {
+    if (offset < g_code.pc) DiscardFixups(offset - 1, g_code.pc + 1);
+    SetPc(offset);
+}
 void DropLastFixup();
 
 // The table of the current declaration context.
