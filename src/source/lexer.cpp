@@ -298,10 +298,26 @@ bool ScanIdentifier() {
     return true;
 }
 
+// Plain decimal digits that end inside the buffer, nearly every number,
+// are read and valued in one walk (wrapping at 32 bits, as
+// ParseNumberLiteral reads them); any other number is read as a word and
+// parsed after.
 bool ScanNumber() {
-    ScanWord<false>(kMaxNumberText);
     Token& t = g_lexer.token;
-    t.value = ParseNumberLiteral(t.text);
+    const SourceLevel& s = g_source.current;
+    const std::uint8_t* start = s.buffer.get() + s.readIndex - 1;
+    const std::uint8_t* end = start;
+    std::uint32_t decimal = 0;
+    for (; *end >= '0' && *end <= '9'; ++end) decimal = decimal * kDecimalRadix + (*end - '0');
+    const auto length = static_cast<std::size_t>(end - start);
+    if (!kWordChar[*end] && end < s.buffer.get() + s.count && length <= kMaxNumberText) {
+        t.text.AssignPadded(reinterpret_cast<const char*>(start), length);
+        SkipInBuffer(length);
+        t.value = static_cast<std::int32_t>(decimal);
+    } else {
+        ScanWord<false>(kMaxNumberText);
+        t.value = ParseNumberLiteral(t.text);
+    }
     t.length = 0;
     t.kind = TokenKind::Number;
     return true;

@@ -3,6 +3,7 @@
 // internal mode.
 #include "compiler_fixture.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,44 @@ TEST_F(SourceTest, BlanksBetweenTokensKeepTheColumnsAcrossBlocks) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             ASSERT_EQ(t[first + i].pos.column, static_cast<int>(columns[i])) << offset << " " << i;
             ASSERT_EQ(t[first + i].text.size(), 1 + i % 3) << offset << " " << i;
+        }
+    }
+}
+
+TEST_F(SourceTest, NumbersKeepTheirValuesAcrossBlocks) {
+    // Decimal numbers of one to five digits, a hexadecimal one now and then,
+    // on one line that runs over three 4095-byte blocks: every block end
+    // falls inside a number for some offset. A number of 40 digits near the
+    // end keeps its first 33, wrapping at 32 bits.
+    std::string longNumber;
+    for (int i = 0; i < 40; ++i) longNumber += static_cast<char>('0' + (i + 1) % 10);
+    std::uint32_t longValue = 0;
+    for (std::size_t i = 0; i < 33; ++i) longValue = longValue * 10 + static_cast<std::uint32_t>(longNumber[i] - '0');
+    for (std::size_t offset = 0; offset < 5; ++offset) {
+        Restart();
+        std::string line(offset, 'q');
+        std::vector<std::int32_t> values;
+        for (std::size_t i = 0; line.size() < 9000; ++i) {
+            line += ' ';
+            if (i % 9 == 4) {
+                line += "0x1F";
+                values.push_back(31);
+            } else {
+                const auto n = static_cast<std::int32_t>((i * 7919) % 100000);
+                line += std::to_string(n);
+                values.push_back(n);
+            }
+        }
+        line += " " + longNumber + " 7";
+        values.push_back(static_cast<std::int32_t>(longValue));
+        values.push_back(7);
+        OpenText(line);
+        auto t = Tokens();
+        const std::size_t first = offset > 0 ? 1 : 0;  // the leading q's
+        ASSERT_EQ(t.size(), first + values.size() + 1) << offset;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            ASSERT_EQ(t[first + i].kind, TokenKind::Number) << offset << " " << i;
+            ASSERT_EQ(t[first + i].value, values[i]) << offset << " " << i;
         }
     }
 }
