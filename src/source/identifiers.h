@@ -80,7 +80,7 @@ NameId InternNewName(std::string_view text, std::uint32_t hash);
 // The same for the text of an identifier token, answered inline when the
 // name stands in its first slot, as nearly every occurrence of a name does
 // in whatever letter case: a short name is compared by its folded head, in
-// two words.
+// two words, and its length (the hash follows from those).
 inline NameId InternName(const TokenText& text, std::uint32_t hash) {
     const IdentifierState& st = g_identifiers;
     if (text.size() <= kTextHeadSize && !st.slots.empty()) {
@@ -88,8 +88,7 @@ inline NameId InternName(const TokenText& text, std::uint32_t hash) {
         if (id != kNoName) {
             const NameEntry& e = st.names[id];
             const TextHead head = FoldHead(text.Head());
-            if (e.hash == hash && e.text.size() == text.size() && e.foldedHead[0] == head[0] &&
-                e.foldedHead[1] == head[1]) {
+            if (e.text.size() == text.size() && e.foldedHead[0] == head[0] && e.foldedHead[1] == head[1]) {
                 return id;
             }
         }
