@@ -198,6 +198,29 @@ namespace {
     return FindName(name);
 }
 
+// The symbol of name `id` in the procedure's scope, else the global one,
+// marked used while uses are counted.
+Symbol* FindInScopes(NameId id) {
+    Symbol* s = g_symbols.local.FindIndexed(id);
+    if (s == nullptr) s = g_symbols.global.FindIndexed(id);
+    if (s != nullptr && g_symbols.markUsed) s->flags |= sf::kUsed;
+    return s;
+}
+
+// The symbol of the current token, whose name the lexer interned: its text
+// is not looked at while the token's name and both indexes belong to the
+// current name table.
+Symbol* LookupCurrentToken() {
+    const Token& t = g_lexer.token;
+    const std::uint32_t generation = g_identifiers.generation;
+    NameId id = t.name;
+    if (id == kNoName || t.nameGeneration != generation || g_symbols.local.generation != generation ||
+        g_symbols.global.generation != generation) {
+        id = PrepareLookup(t.text);
+    }
+    return FindInScopes(id);
+}
+
 }  // namespace
 
 // The name is looked up once for both tables, after each has made sure its
@@ -209,14 +232,11 @@ Symbol* LookupSymbol(std::string_view name) {
         id = CurrentTokenName(name);
     }
     if (id == kNoName) id = PrepareLookup(name);
-    Symbol* s = g_symbols.local.FindIndexed(id);
-    if (s == nullptr) s = g_symbols.global.FindIndexed(id);
-    if (s != nullptr && g_symbols.markUsed) s->flags |= sf::kUsed;
-    return s;
+    return FindInScopes(id);
 }
 
 Symbol* LookupWithMembers(bool allowMembers) {
-    Symbol* s = LookupSymbol(g_lexer.token.text);
+    Symbol* s = LookupCurrentToken();
     if (s == nullptr || !allowMembers || s->type != vt::kRegister || s->members == nullptr) return s;
     s->flags |= sf::kUsed | sf::kAssigned;
     GetNextToken();
