@@ -283,7 +283,9 @@ std::uint32_t ScanWord(std::size_t limit) {
     return hash;
 }
 
-bool ScanIdentifier() {
+// Inline in GetNextToken, which reads nearly half its tokens through it; the
+// routine table keeps a copy of its own for the letter class.
+[[gnu::always_inline]] inline bool ScanIdentifier() {
     Token& t = g_lexer.token;
     const std::uint32_t hash = ScanWord<true>(kMaxIdentifier);
     t.length = static_cast<int>(t.text.size());
