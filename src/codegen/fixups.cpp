@@ -144,6 +144,16 @@ int CountBelow(std::span<const int> points, int offset) {
     return static_cast<int>(std::lower_bound(points.begin(), points.end(), offset) - points.begin());
 }
 
+// The same when few of the points are expected below `offset` (the
+// shortened jumps between a forward jump and its destination): the first
+// points are stepped over one by one, the rest searched.
+int CountFewBelow(std::span<const int> points, int offset) {
+    constexpr std::size_t kSteps = 4;
+    std::size_t n = 0;
+    while (n < kSteps && n < points.size() && points[n] < offset) ++n;
+    return n < kSteps ? static_cast<int>(n) : static_cast<int>(n) + CountBelow(points.subspan(n), offset);
+}
+
 // Moves the offsets of records [first, end) of `table`; a destination
 // below 0 is a chain identifier and does not move. Active records come in
 // the order of their origins, so the points below an origin are counted
@@ -291,9 +301,10 @@ void PatchLocal(int start, int length) {
         const int origin = r.origin - static_cast<int>(removed);
         // A destination at or after the origin has every shortened jump
         // below the origin below it too: only the later ones are counted.
-        const std::size_t from = r.destination >= r.origin ? removed : 0;
-        const int destination =
-            r.destination - static_cast<int>(from) - CountBelow(shortened.subspan(from), r.destination);
+        const int destination = r.destination >= r.origin
+                                     ? r.destination - static_cast<int>(removed) -
+                                           CountFewBelow(shortened.subspan(removed), r.destination)
+                                     : r.destination - CountBelow(shortened, r.destination);
         const int displacement = destination - origin;
         if (isShort) {
             MoveCode(copyPoint, copyPoint - static_cast<int>(removed), r.origin + 1 - copyPoint);
@@ -331,7 +342,10 @@ int NewChain(FixupTable& table) {
     return table.chainCounter;
 }
 
-int AddFixup(int destination, int origin, int kind, FixupTable& table) {
+namespace {
+
+// AddFixup, inline in EmitJump, which makes most of the records.
+[[gnu::always_inline]] inline int AddRecord(int destination, int origin, int kind, FixupTable& table) {
     if (destination == kNewChain) destination = NewChain(table);
     // The table grows by doubling (by kFixupGrowth records at least): growing
     // by a fixed step would copy a long table over and over.
@@ -343,6 +357,12 @@ int AddFixup(int destination, int origin, int kind, FixupTable& table) {
     table.records.push_back(FixupRecord{true, kind, origin, destination, t.pos});
     Index(table, static_cast<int>(table.records.size() - 1));
     return destination;
+}
+
+}  // namespace
+
+int AddFixup(int destination, int origin, int kind, FixupTable& table) {
+    return AddRecord(destination, origin, kind, table);
 }
 
 int ResolveChain(int offset, int identifier, FixupTable& table) {
@@ -439,7 +459,7 @@ int EmitJump(bool conditional, int target, int kind) {
         if (target > 0 && target >= g_code.pc) --target;
     }
     EmitRawOpcode(kind);
-    int destination = AddFixup(target, g_code.pc, kind, table);
+    int destination = AddRecord(target, g_code.pc, kind, table);
     EmitWord(kPlaceholder);
     // A jump to this jump goes straight to its target; a jump taken on the
     // opposite condition can never take this one, so it lands behind it.
