@@ -125,15 +125,6 @@ void EmitBytes(std::span<const std::uint8_t> bytes) {
     for (std::uint8_t b : bytes) EmitByte(b);
 }
 
-
-
-
-
-
-
-
-
-
 void PatchWord(int offset, int value) {
     PatchByte(offset, value & 0xFF);
     PatchByte(offset + 1, (value >> 8) & 0xFF);
@@ -190,20 +181,12 @@ void EmitVariableInstruction(const Symbol& s, const VariableForms& forms) {
     const bool isShort = IsShortOperand(s);
     const Op op = s.global ? (isShort ? forms.globalShort : forms.globalLong)
                            : (isShort ? forms.localShort : forms.localLong);
-    // The one-byte form, nearly every variable, is written after one check
-    // of the room.
-    if (isShort && Fits(2)) {
-        std::uint8_t* at = g_code.bytes.get() + g_code.pc;
-        SetLastOpcode(g_code.pc);
-        at[0] = OpByte(op);
-        at[1] = static_cast<std::uint8_t>(s.address);
-        g_code.pc += 2;
+    if (isShort) {
+        EmitOpcodeAndByte(op, s.address);
         return;
     }
     EmitOpcode(op);
-    if (isShort) {
-        EmitByte(s.address);
-    } else if (s.global) {
+    if (s.global) {
         EmitWordChecked(s.address);
     } else {
         EmitWord(s.address);

@@ -101,22 +101,38 @@ inline void EmitRawOpcode(int opcode) {
     EmitByte(opcode);
 }
 inline void EmitOpcode(Op op) { EmitRawOpcode(OpByte(op)); }
+// An instruction with a one-byte operand, the commonest form, written after
+// one check of the room.
+inline void EmitOpcodeAndByte(Op op, int operand) {
+    if (g_code.pc > g_code.capacity - 2) {
+        EmitOpcode(op);
+        EmitByte(operand);
+        return;
+    }
+    std::uint8_t* at = g_code.bytes.get() + g_code.pc;
+    g_code.lastOpcode = g_code.pc;
+    g_code.lastInstruction = g_code.pc;
+    at[0] = OpByte(op);
+    at[1] = static_cast<std::uint8_t>(operand);
+    g_code.pc += 2;
+}
 // An instruction with one operand, written in the instruction's own format:
 // the operand's width and signedness come from the instruction table (inline,
 // so that a constant instruction picks its format when it is compiled); code
 // and data offsets (the unsigned word operands) above 65535 are too long.
 void InvalidOperandError();
 inline void Emit(Op op, std::int32_t operand) {
-    EmitOpcode(op);
     switch (OperandsOf(op)) {
     case Operands::SByte:
-    case Operands::Byte: EmitByte(operand); break;
+    case Operands::Byte: EmitOpcodeAndByte(op, operand); return;
+    default: break;
+    }
+    EmitOpcode(op);
+    switch (OperandsOf(op)) {
     case Operands::SWord: EmitWord(operand); break;
     case Operands::Word: EmitWordChecked(operand); break;
     case Operands::Dword: EmitDword(operand); break;
-    case Operands::None:
-    case Operands::SWordByte:
-    case Operands::CountedText: InvalidOperandError(); break;
+    default: InvalidOperandError(); break;
     }
 }
 // An instruction with a frame offset and a maximum length: the temporary

@@ -207,22 +207,22 @@ void UndefinedFixup(const FixupRecord& r) {
     ReportHere(Msg::UndefinedFixup, {r.origin, r.destination});
 }
 
-// The checks and the shortening of the end pass, in one walk over the
-// records. A jump whose distance does not fit in 16 bits is reported first,
-// wherever it lies; records out of origin order, or waiting for a chain
-// nobody resolved, come next; a short-form record that fits the short
-// distance last. While all is well, every jump that reaches a short
-// distance becomes a two-byte jump, and every offset behind it moves down
-// by one: the records come in origin order, so a record's origin has moved
-// by the number of jumps shortened before it, and its destination by the
-// number of those below it (all of them, for a forward jump). The origins of
-// the shortened jumps are left in g_fixups.shortened, ascending. False
-// after an error.
-bool CheckAndShortenJumps() {
-    const FixupTable& table = g_fixups.local;
+// The checks of an end pass, in one walk over the records: a jump whose
+// distance does not fit in 16 bits is reported first, wherever it lies;
+// records out of origin order, or waiting for a chain nobody resolved, come
+// next; a short-form record that fits the short distance last. False after
+// an error.
+//
+// With `shortened` (the block's table), every jump that reaches a short
+// distance while all is well becomes a two-byte jump, and every offset
+// behind it moves down by one: the records come in origin order, so a
+// record's origin has moved by the number of jumps shortened before it, and
+// its destination by the number of those below it (all of them, for a
+// forward jump). The origins of the shortened jumps are left there,
+// ascending.
+bool CheckRecords(const FixupTable& table, std::vector<int>* shortened) {
     g_fixups.visits += table.records.size();
-    std::vector<int>& shortened = g_fixups.shortened;
-    shortened.clear();
+    if (shortened != nullptr) shortened->clear();
     const FixupRecord* misplaced = nullptr;  // the first record out of order
     bool invalidShort = false;
     int previous = -1;
@@ -234,48 +234,26 @@ bool CheckAndShortenJumps() {
         }
         if (misplaced == nullptr && (r.origin < previous || r.destination < 0)) misplaced = &r;
         previous = r.origin;
-        if (misplaced != nullptr || invalidShort) continue;
+        if (shortened == nullptr || misplaced != nullptr || invalidShort) continue;
         // Every jump shortened so far lies before this one, so below the
         // destination of a forward jump; only a backward one needs counting.
-        const int before = static_cast<int>(shortened.size());
+        const int before = static_cast<int>(shortened->size());
         const int origin = r.origin - before;
         const int destination =
-            r.destination - (r.destination > r.origin ? before : CountBelow(shortened, r.destination));
+            r.destination - (r.destination > r.origin ? before : CountBelow(*shortened, r.destination));
         const int distance = destination - origin;
         if (distance < kShortMin || distance > kShortMax) continue;
         if (!IsLongJump(r.kind)) {
             invalidShort = true;
             continue;
         }
-        shortened.push_back(r.origin);
+        shortened->push_back(r.origin);
     }
     if (misplaced != nullptr) {
         UndefinedFixup(*misplaced);
         return false;
     }
     if (invalidShort) ReportHere(Msg::InvalidJump);
-    return true;
-}
-
-// The global table's checks: jumps at the top level and references to
-// definitions.
-bool CheckRecords(const FixupTable& table) {
-    g_fixups.visits += 2 * table.records.size();
-    for (const FixupRecord& r : table.records) {
-        if (r.active && r.origin != kNoOrigin && IsJumpKind(r.kind) && std::abs(r.destination - r.origin) > kMaxJump) {
-            RangeError(r);
-            return false;
-        }
-    }
-    int previous = -1;
-    for (const FixupRecord& r : table.records) {
-        if (!r.active || r.origin == kNoOrigin) continue;
-        if (r.origin < previous || r.destination < 0) {
-            UndefinedFixup(r);
-            return false;
-        }
-        previous = r.origin;
-    }
     return true;
 }
 
@@ -511,10 +489,10 @@ void GotoLabel(int kind) {
 void FinishFixups(bool global) {
     if (g_diag.errorCount > 0) return;
     if (global) {
-        if (CheckRecords(g_fixups.global)) PatchGlobal();
+        if (CheckRecords(g_fixups.global, nullptr)) PatchGlobal();
         return;
     }
-    if (!CheckAndShortenJumps()) return;
+    if (!CheckRecords(g_fixups.local, &g_fixups.shortened)) return;
     const int start = BlockStart();
     const int length = g_code.pc - start;
     // Every other holder of offsets follows the shortening now; the block's
