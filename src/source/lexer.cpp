@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <climits>
+#include <cstring>
 
 #include "base/diagnostics.h"
 #include "base/number_text.h"
@@ -147,6 +150,35 @@ constexpr std::array<std::uint8_t, 256> MakeFoldedWordTable() {
 constexpr auto kFoldedWord = MakeFoldedWordTable();
 static_assert(kFoldedWord['0'] != 0 && kFoldedWord['_'] != 0 && kFoldedWord['a'] == kFoldedWord['A']);
 
+// The number of blanks from `p` on in the buffer. Spaces, the indentation
+// of nearly every line, are counted eight at a time first: a word with no
+// other byte is eight spaces, else its lowest byte that is not a space ends
+// the run (the word is read low byte first). No word of spaces passes the
+// sentinel after the buffer's last byte, and the padding after the buffer
+// holds the bytes a load reads beyond it.
+std::size_t CountBlanks(const std::uint8_t* p) {
+    constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
+    constexpr std::size_t kWord = sizeof kEightSpaces;
+    static_assert(kSourceRefillSize + 1 + kWord <= kSourceBufferSize + kSourceBufferPadding,
+                  "a load at the sentinel stays inside the buffer's allocation");
+    std::size_t n = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (true) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + n, kWord);
+            word ^= kEightSpaces;
+            if (word != 0) {
+                n += static_cast<std::size_t>(std::countr_zero(word)) / CHAR_BIT;
+                break;
+            }
+            n += kWord;
+        }
+    }
+    // Tabs and the other blanks, one at a time.
+    while (ClassOf(p[n]) == CharClass::Blank) ++n;
+    return n;
+}
+
 // Skips blanks, straight through the buffer (the sentinel after the
 // buffer's last byte is no blank). When the character after a run is in the
 // buffer it becomes current at once; a run that reaches the buffer's end
@@ -154,9 +186,7 @@ static_assert(kFoldedWord['0'] != 0 && kFoldedWord['_'] != 0 && kFoldedWord['a']
 void SkipBlanks() {
     while (ClassOf(Current()) == CharClass::Blank) {
         SourceLevel& s = g_source.current;
-        const std::uint8_t* next = s.buffer.get() + s.readIndex;
-        std::size_t n = 0;
-        while (ClassOf(next[n]) == CharClass::Blank) ++n;
+        const std::size_t n = CountBlanks(s.buffer.get() + s.readIndex);
         if (s.readIndex + n < s.count) {
             SkipInBuffer(n + 1);
             return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/diagnostics.h"
@@ -37,6 +38,35 @@ protected:
         std::string path = WriteFile(name, content);
         quip::OpenSource(quip::SourcePos{}, path);
         return path;
+    }
+
+    // For each offset below `offsets`: one line of `offset` q's, then the
+    // blanks and the word `piece(i)` gives for i = 0, 1, ... until the line
+    // passes 9000 characters (over three 4095-byte blocks), read as tokens;
+    // each word must come whole and at its own column.
+    template <typename Piece>
+    void CheckWordColumnsAcrossBlocks(std::size_t offsets, Piece piece) {
+        for (std::size_t offset = 0; offset < offsets; ++offset) {
+            Restart();
+            std::string line(offset, 'q');
+            std::vector<std::size_t> columns;
+            std::vector<std::string> words;
+            for (std::size_t i = 0; line.size() < 9000; ++i) {
+                const auto [blanks, word] = piece(i);
+                line += blanks;
+                columns.push_back(line.size() + 1);
+                line += word;
+                words.push_back(word);
+            }
+            OpenText(line);
+            auto t = Tokens();
+            const std::size_t first = offset > 0 ? 1 : 0;  // the leading q's
+            ASSERT_EQ(t.size(), first + columns.size() + 1) << offset;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                ASSERT_EQ(t[first + i].pos.column, static_cast<int>(columns[i])) << offset << " " << i;
+                ASSERT_EQ(t[first + i].text, words[i]) << offset << " " << i;
+            }
+        }
     }
 };
 
@@ -101,28 +131,25 @@ TEST_F(SourceTest, LineEndsAroundTheBlockEndCountOnce) {
 }
 
 TEST_F(SourceTest, BlanksBetweenTokensKeepTheColumnsAcrossBlocks) {
-    // Words of one to three letters after one blank, two blanks or a tab,
-    // on one line that runs over three 4095-byte blocks: every block end
-    // falls after a word, after a blank and inside a run of blanks for
-    // some offset.
-    for (std::size_t offset = 0; offset < 4; ++offset) {
-        Restart();
-        std::string line(offset, 'q');
-        std::vector<std::size_t> columns;
-        for (std::size_t i = 0; line.size() < 9000; ++i) {
-            line += i % 7 == 3 ? "  " : i % 11 == 5 ? "\t" : " ";
-            columns.push_back(line.size() + 1);
-            line += std::string(1 + i % 3, static_cast<char>('a' + i % 26));
-        }
-        OpenText(line);
-        auto t = Tokens();
-        const std::size_t first = offset > 0 ? 1 : 0;  // the leading q's
-        ASSERT_EQ(t.size(), first + columns.size() + 1) << offset;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            ASSERT_EQ(t[first + i].pos.column, static_cast<int>(columns[i])) << offset << " " << i;
-            ASSERT_EQ(t[first + i].text.size(), 1 + i % 3) << offset << " " << i;
-        }
-    }
+    // Words of one to three letters after one blank, two blanks or a tab:
+    // every block end falls after a word, after a blank and inside a run of
+    // blanks for some offset.
+    CheckWordColumnsAcrossBlocks(4, [](std::size_t i) {
+        return std::pair<std::string, std::string>{i % 7 == 3 ? "  " : i % 11 == 5 ? "\t" : " ",
+                                                   std::string(1 + i % 3, static_cast<char>('a' + i % 26))};
+    });
+}
+
+TEST_F(SourceTest, LongRunsOfBlanksKeepTheColumnsAcrossBlocks) {
+    // Runs of 2 to 20 blanks, spaces for the most part with a tab or a form
+    // feed inside some of them: runs shorter and longer than eight, with the
+    // other blank before, at and after the eighth place, and block ends
+    // inside runs for some offsets.
+    CheckWordColumnsAcrossBlocks(9, [](std::size_t i) {
+        std::string run(2 + i % 19, ' ');
+        if (i % 4 == 1) run[(i / 4) % run.size()] = i % 8 == 1 ? '\t' : '\f';
+        return std::pair<std::string, std::string>{run, std::string(1, static_cast<char>('a' + i % 26))};
+    });
 }
 
 TEST_F(SourceTest, NumbersKeepTheirValuesAcrossBlocks) {
