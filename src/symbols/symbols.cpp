@@ -53,7 +53,7 @@ constexpr std::array<std::string_view, 10> kRegisterMembers = {"flags", "ax", "b
 
 }  // namespace
 
-SymbolsState g_symbols;
+constinit SymbolsStorage g_symbolsStorage;
 
 void SymbolsState::Reset() {
     *this = SymbolsState{};

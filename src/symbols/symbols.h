@@ -125,7 +125,17 @@ struct SymbolsState {
     void Reset();
 };
 
-extern SymbolsState g_symbols;
+// The state is made before the program starts and never destroyed: the
+// process ends without freeing the program's symbol records one by one
+// (0.7 % of the work of compiling a 60 KB program); they stay reachable
+// through it to the end.
+union SymbolsStorage {
+    constexpr SymbolsStorage() : state() {}
+    ~SymbolsStorage() {}
+    SymbolsState state;
+};
+extern SymbolsStorage g_symbolsStorage;
+inline constexpr SymbolsState& g_symbols = g_symbolsStorage.state;
 
 // Turns the marking of looked-up symbols as used off for a scope (the target
 // of an assignment, a `for` variable, the operand of `sizeof`).
