@@ -76,22 +76,44 @@ constexpr std::uint32_t FoldedHashStep(std::uint32_t h, unsigned char c) {
     return HashStep(h, (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c);
 }
 
-// The hash of a name without regard to letter case: djb2 over its bytes
-// with bit 0x20 cleared. That folds the letters' cases and keeps letters,
+// The hash of a name without regard to letter case. Each byte is taken
+// with bit 0x20 cleared: that folds the letters' cases and keeps letters,
 // digits and "_" apart; other characters it may fold together, which only
-// makes their names share a hash (names are compared in full).
+// makes their names share a hash (names are compared in full). The first
+// kNameHeadBytes folded bytes are read as two words, low byte first and
+// zero past the name's end, and mixed (NameHeadHash); djb2 steps take any
+// bytes after them. The lexer mixes the same two words straight from its
+// buffer, so that an identifier's bytes are not stepped through one by one.
+// The mixing multipliers differ from SpreadSlot's: with its golden ratio
+// here too, the slots of short names clustered.
 inline constexpr std::uint8_t kNameFold = 0xDF;
+inline constexpr std::size_t kNameWordBytes = sizeof(std::uint64_t);
+inline constexpr std::size_t kNameHeadBytes = 2 * kNameWordBytes;
 constexpr std::uint32_t NameHashStep(std::uint32_t h, std::uint8_t c) { return HashStep(h, c & kNameFold); }
+constexpr std::uint32_t NameHeadHash(std::uint64_t first, std::uint64_t second) {
+    constexpr std::uint64_t kMixFirst = 0xFF51AFD7ED558CCDu;
+    constexpr std::uint64_t kMixSecond = 0xC4CEB9FE1A85EC53u;
+    return static_cast<std::uint32_t>(((first * kMixFirst) ^ (second * kMixSecond)) >> 32);
+}
+// The folded bytes of `text` from `from` on as a word, low byte first.
+constexpr std::uint64_t FoldedNameWord(std::string_view text, std::size_t from) {
+    constexpr unsigned kByteBits = 8;
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < kNameWordBytes && from + i < text.size(); ++i) {
+        word |= std::uint64_t{static_cast<std::uint8_t>(text[from + i] & kNameFold)} << (kByteBits * i);
+    }
+    return word;
+}
 constexpr std::uint32_t NameHash(std::string_view text) {
-    std::uint32_t h = kHashSeed;
-    for (char c : text) h = NameHashStep(h, static_cast<std::uint8_t>(c));
+    std::uint32_t h = NameHeadHash(FoldedNameWord(text, 0), FoldedNameWord(text, kNameWordBytes));
+    for (std::size_t i = kNameHeadBytes; i < text.size(); ++i) h = NameHashStep(h, static_cast<std::uint8_t>(text[i]));
     return h;
 }
 
 // The slot of `hash` in an index of 1 << (32 - shift) slots. Fibonacci
-// hashing: names of a program differ mostly in their last characters, which
-// change only the low bits of the hash; the product spreads them over the
-// high bits the slot is taken from.
+// hashing: long names differ mostly in their last characters, whose djb2
+// steps change only the low bits of the hash; the product spreads them over
+// the high bits the slot is taken from.
 constexpr std::size_t SpreadSlot(std::uint32_t hash, int shift) {
     constexpr std::uint32_t kSpread = 2654435769u;
     return static_cast<std::uint32_t>(hash * kSpread) >> shift;

@@ -2,8 +2,8 @@
 // plain names. The lexer classifies every identifier it reads.
 //
 // Every identifier is interned: the name table holds one entry per name met
-// in a compilation, found without regard to letter case by the hash the
-// lexer computes while it scans the identifier. An entry knows its keyword
+// in a compilation, found without regard to letter case by a hash of the
+// identifier's folded head (base/hash.h). An entry knows its keyword
 // kind and, once asked, the built-in command and editor variable of its
 // name and the named constant it spells, so each occurrence of a name costs
 // one lookup. Its number (NameId) also indexes the symbol tables.
@@ -79,15 +79,20 @@ inline std::size_t FirstSlot(std::uint32_t hash, int shift) { return SpreadSlot(
 NameId InternNewName(std::string_view text, std::uint32_t hash);
 // The same for the text of an identifier token, answered inline when the
 // name stands in its first slot, as nearly every occurrence of a name does
-// in whatever letter case: a short name is compared by its folded head, in
-// two words, and its length (the hash follows from those).
-inline NameId InternName(const TokenText& text, std::uint32_t hash) {
+// in whatever letter case. A short name's hash is mixed from its folded
+// head, two words, by which it is also compared, with its length (the two
+// decide equality).
+static_assert(kTextHeadSize == kNameHeadBytes, "a token's head is what the name hash mixes");
+static_assert(std::endian::native == std::endian::little, "a token's head is read low byte first");
+inline NameId InternIdentifier(const TokenText& text) {
     const IdentifierState& st = g_identifiers;
-    if (text.size() <= kTextHeadSize && !st.slots.empty()) {
+    if (text.size() > kTextHeadSize) return InternNewName(text, NameHash(text));
+    const TextHead head = FoldHead(text.Head());
+    const std::uint32_t hash = NameHeadHash(head[0], head[1]);
+    if (!st.slots.empty()) {
         const NameId id = st.slots[FirstSlot(hash, st.slotShift)];
         if (id != kNoName) {
             const NameEntry& e = st.names[id];
-            const TextHead head = FoldHead(text.Head());
             if (e.text.size() == text.size() && e.foldedHead[0] == head[0] && e.foldedHead[1] == head[1]) {
                 return id;
             }

@@ -136,20 +136,6 @@ constexpr auto kWordChar = MakeWordTable();
 
 bool IsWordChar(int c) { return kWordChar[static_cast<std::size_t>(c)]; }
 
-// For each byte, its case-folded form (NameHashStep's) when it is a letter
-// or digit, else 0: no letter, digit or "_" folds to 0, so one lookup both
-// ends a word and gives the byte its hash takes.
-constexpr std::array<std::uint8_t, 256> MakeFoldedWordTable() {
-    std::array<std::uint8_t, 256> t{};
-    for (std::size_t c = 0; c < t.size(); ++c) {
-        if (kWordChar[c]) t[c] = static_cast<std::uint8_t>(c & kNameFold);
-    }
-    return t;
-}
-
-constexpr auto kFoldedWord = MakeFoldedWordTable();
-static_assert(kFoldedWord['0'] != 0 && kFoldedWord['_'] != 0 && kFoldedWord['a'] == kFoldedWord['A']);
-
 // The number of blanks from `p` on in the buffer. Spaces, the indentation
 // of nearly every line, are counted eight at a time first: a word with no
 // other byte is eight spaces, else its lowest byte that is not a space ends
@@ -275,52 +261,40 @@ bool ScanLess() {
 
 // The length of the word (letters and digits) that starts with the current
 // character when it ends inside the buffer, else 0: the next refill, or the
-// including file after an include file's end, may continue it. With
-// `hash`, also the folded hash of all of it. The sentinel after the
-// buffer's last byte ends every word.
-template <bool kHashed>
-std::size_t WordInBuffer(std::uint32_t& hash) {
+// including file after an include file's end, may continue it. The sentinel
+// after the buffer's last byte ends every word.
+std::size_t WordInBuffer() {
     const SourceLevel& s = g_source.current;
     const std::uint8_t* start = s.buffer.get() + s.readIndex - 1;
     const std::uint8_t* end = start + 1;
-    std::uint32_t h = kHashed ? NameHashStep(kHashSeed, *start) : 0;
-    if constexpr (kHashed) {
-        for (std::uint8_t folded; (folded = kFoldedWord[*end]) != 0; ++end) h = HashStep(h, folded);
-    } else {
-        while (kWordChar[*end]) ++end;
-    }
-    hash = h;
+    while (kWordChar[*end]) ++end;
     return end < s.buffer.get() + s.count ? static_cast<std::size_t>(end - start) : 0;
 }
 
 // Reads a word into the token's text, at most `limit` characters of it (the
 // rest is read and dropped): straight from the buffer where it ends there,
-// else character by character. Returns the folded hash of the text kept
-// when `kHashed`.
-template <bool kHashed>
-std::uint32_t ScanWord(std::size_t limit) {
+// else character by character.
+void ScanWord(std::size_t limit) {
     Token& t = g_lexer.token;
-    std::uint32_t hash = 0;
-    const std::size_t length = WordInBuffer<kHashed>(hash);
+    const std::size_t length = WordInBuffer();
     if (length == 0 || length > limit) {
         CollectWord(limit);
-        return kHashed ? NameHash(t.text) : 0;
+        return;
     }
     // The padding after the buffer lets the copy run past the word's end.
     const SourceLevel& s = g_source.current;
     t.text.AssignPadded(reinterpret_cast<const char*>(s.buffer.get() + s.readIndex - 1), length);
     SkipInBuffer(length);
-    return hash;
 }
 
 // Inline in GetNextToken, which reads nearly half its tokens through it; the
 // routine table keeps a copy of its own for the letter class.
 [[gnu::always_inline]] inline bool ScanIdentifier() {
     Token& t = g_lexer.token;
-    const std::uint32_t hash = ScanWord<true>(kMaxIdentifier);
+    ScanWord(kMaxIdentifier);
     t.length = static_cast<int>(t.text.size());
     t.value = 0;
-    t.name = InternName(t.text, hash);
+    t.name = InternIdentifier(t.text);
     t.nameGeneration = g_identifiers.generation;
     if (NameOf(t.name).underscored) {
         ClassifyIdentifier(t);
@@ -347,7 +321,7 @@ bool ScanNumber() {
         SkipInBuffer(length);
         t.value = static_cast<std::int32_t>(decimal);
     } else {
-        ScanWord<false>(kMaxNumberText);
+        ScanWord(kMaxNumberText);
         t.value = ParseNumberLiteral(t.text);
     }
     t.length = 0;

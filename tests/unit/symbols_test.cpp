@@ -4,6 +4,7 @@
 
 #include "diagnostic_line.h"
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -140,6 +141,35 @@ TEST_F(SymbolsTest, AnIdentifierFindsItsNameInAnyCaseAndNoOtherText) {
     EXPECT_EQ(tokens[3].kind, TokenKind::Identifier);
     EXPECT_NE(tokens[3].name, other);
     EXPECT_EQ(quip::NameOf(tokens[3].name).text, "A_");
+}
+
+TEST_F(SymbolsTest, IdentifiersOfEveryLengthFindTheirNames) {
+    // Names of 1 to 24 characters, the first of them made by the text, then
+    // met as tokens in the other case: short names are hashed from the
+    // token's head, longer ones go on from there byte by byte, and either
+    // way a token finds the name its text was interned as. Names that differ
+    // only in their last character stay apart, around the head's end too.
+    std::string source;
+    std::vector<quip::NameId> expected;
+    for (std::size_t length = 1; length <= 24; ++length) {
+        for (const char last : {'q', length == 1 ? 'z' : '7'}) {
+            std::string name;
+            for (std::size_t i = 0; i + 1 < length; ++i) name += static_cast<char>((i % 3 == 0 ? 'a' : 'A') + i % 26);
+            name += last;
+            expected.push_back(quip::InternName(std::string_view(name)));
+            for (char& c : name) c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
+            source += name + " ";
+        }
+    }
+    OpenText(source);
+    const std::vector<quip::Token> tokens = Tokens();
+    ASSERT_EQ(tokens.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(tokens[i].name, expected[i]) << tokens[i].text.c_str();
+        if (i % 2 == 1) {
+            EXPECT_NE(expected[i], expected[i - 1]) << tokens[i].text.c_str();
+        }
+    }
 }
 
 TEST_F(SymbolsTest, NewSymbolsKeepDeclarationOrderAndPosition) {
