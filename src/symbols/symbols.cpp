@@ -93,26 +93,26 @@ Symbol* SymbolTable::Find(std::string_view name) const {
     return id < byName.size() ? byName[id] : nullptr;
 }
 
-std::unique_ptr<Symbol> SymbolTable::NewSymbol() {
-    if (spare_.empty()) return std::make_unique<Symbol>();
-    std::unique_ptr<Symbol> symbol = std::move(spare_.back());
-    spare_.pop_back();
-    // Made new in place: cheaper than assigning a fresh record over it.
-    std::destroy_at(symbol.get());
-    std::construct_at(symbol.get());
-    return symbol;
-}
-
-void SymbolTable::Insert(std::unique_ptr<Symbol> symbol, NameId name) {
+Symbol* SymbolTable::Add(std::string_view name, NameId id) {
     Refresh();
-    Symbol* s = symbol.get();
-    s->nameId = name;
-    if (s->nameId >= byName.size()) byName.resize(g_identifiers.names.size(), nullptr);
-    byName[s->nameId] = s;
-    owned.push_back(std::move(symbol));
+    if (spare_.empty()) {
+        owned.push_back(std::make_unique<Symbol>());
+    } else {
+        owned.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        // Made new in place: cheaper than assigning a fresh record over it.
+        std::destroy_at(owned.back().get());
+        std::construct_at(owned.back().get());
+    }
+    Symbol* s = owned.back().get();
+    s->name = name;
+    s->nameId = id;
+    if (id >= byName.size()) byName.resize(g_identifiers.names.size(), nullptr);
+    byName[id] = s;
     if (last != nullptr) last->next = s;
     if (first == nullptr) first = s;
     last = s;
+    return s;
 }
 
 // Only the entries of this table's symbols are cleared, so that emptying a
@@ -144,28 +144,35 @@ std::string FullName(const Symbol& symbol) {
     return FullName(*symbol.parent) + "." + symbol.name;
 }
 
-Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string_view name) {
-    const NameId id = InternName(name);
+namespace {
+
+// DeclareSymbol for a name already interned as `id`.
+Declared DeclareNamed(SourcePos pos, int flags, SymbolTable& table, std::string_view name, NameId id) {
     if (CommandOf(id) != nullptr) Report(Msg::ReservedKeyword, pos, {name});
     if (Symbol* existing = table.Find(id)) {
         if ((flags & kDeclareSilent) == 0) Report(Msg::DuplicateIdentifier, pos, {FullName(*existing)});
         return Declared{existing, true};
     }
-    std::unique_ptr<Symbol> symbol = table.NewSymbol();
-    Symbol* s = symbol.get();
+    Symbol* s = table.Add(name, id);
     s->global = (flags & kDeclareGlobal) != 0;
     s->declared = pos;
     s->sourceIndex = g_lexer.token.sourceIndex;
-    s->name = name;
-    table.Insert(std::move(symbol), id);
     return Declared{s, false};
 }
 
+}  // namespace
+
+Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string_view name) {
+    return DeclareNamed(pos, flags, table, name, InternName(name));
+}
+
+// The token's name, interned by the lexer, is taken as it is.
 Declared DeclareCurrentToken(int flags) {
     const Token& t = g_lexer.token;
     if (t.kind != TokenKind::Identifier) Report(Msg::ReservedKeyword, t.pos, {t.text});
     SymbolTable& table = (flags & kDeclareGlobal) != 0 ? g_symbols.global : g_symbols.local;
-    return DeclareSymbol(t.pos, flags, table, t.text);
+    const NameId id = CurrentTokenName(t.text);
+    return DeclareNamed(t.pos, flags, table, t.text, id != kNoName ? id : InternName(t.text));
 }
 
 Declared DeclareDefinition(ValueType type, SymbolKind kind, DefinitionMode mode) {

@@ -88,12 +88,10 @@ struct SymbolTable {
     }
     // The same when the index is known to be current (see Refresh).
     Symbol* FindIndexed(NameId name) const { return name < byName.size() ? byName[name] : nullptr; }
-    // A fresh symbol for this table, the record of a cleared one when the
-    // table has any: a procedure's table is emptied and filled again for
-    // every procedure.
-    std::unique_ptr<Symbol> NewSymbol();
-    // Adds a symbol whose name is interned as `name`.
-    void Insert(std::unique_ptr<Symbol> symbol, NameId name);
+    // A fresh symbol named `name` (interned as `id`) after the table's last
+    // one; its record is that of a cleared symbol when the table has any: a
+    // procedure's table is emptied and filled again for every procedure.
+    Symbol* Add(std::string_view name, NameId id);
     // Empties the table; its index and its symbol records keep their room
     // for the next scope.
     void Clear();
