@@ -137,22 +137,24 @@ constexpr auto kWordChar = MakeWordTable();
 bool IsWordChar(int c) { return kWordChar[static_cast<std::size_t>(c)]; }
 
 // The number of blanks from `p` on in the buffer. Spaces, the indentation
-// of nearly every line, are counted eight at a time first: a word with no
-// other byte is eight spaces, else its lowest byte that is not a space ends
+// of nearly every line, are counted four at a time first: a word with no
+// other byte is four spaces, else its lowest byte that is not a space ends
 // the run (the word is read low byte first). No word of spaces passes the
 // sentinel after the buffer's last byte, and the padding after the buffer
-// holds the bytes a load reads beyond it.
+// holds the bytes a load reads beyond it. (A word of four, unlike one of
+// eight, is compared with a constant the instruction holds: GetNextToken
+// keeps no register for it.)
 std::size_t CountBlanks(const std::uint8_t* p) {
-    constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
-    constexpr std::size_t kWord = sizeof kEightSpaces;
+    constexpr std::uint32_t kFourSpaces = 0x20202020;
+    constexpr std::size_t kWord = sizeof kFourSpaces;
     static_assert(kSourceRefillSize + 1 + kWord <= kSourceBufferSize + kSourceBufferPadding,
                   "a load at the sentinel stays inside the buffer's allocation");
     std::size_t n = 0;
     if constexpr (std::endian::native == std::endian::little) {
         while (true) {
-            std::uint64_t word = 0;
+            std::uint32_t word = 0;
             std::memcpy(&word, p + n, kWord);
-            word ^= kEightSpaces;
+            word ^= kFourSpaces;
             if (word != 0) {
                 n += static_cast<std::size_t>(std::countr_zero(word)) / CHAR_BIT;
                 break;
