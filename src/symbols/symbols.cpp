@@ -219,13 +219,7 @@ Symbol* FindInScopes(NameId id) {
 // current name table.
 Symbol* LookupCurrentToken() {
     const Token& t = g_lexer.token;
-    const std::uint32_t generation = g_identifiers.generation;
-    NameId id = t.name;
-    if (id == kNoName || t.nameGeneration != generation || g_symbols.local.generation != generation ||
-        g_symbols.global.generation != generation) {
-        id = PrepareLookup(t.text);
-    }
-    return FindInScopes(id);
+    return FindInScopes(TokenNameIndexesTables() ? t.name : PrepareLookup(t.text));
 }
 
 }  // namespace
@@ -242,7 +236,7 @@ Symbol* LookupSymbol(std::string_view name) {
     return FindInScopes(id);
 }
 
-Symbol* LookupWithMembers(bool allowMembers) {
+Symbol* LookupWithMembersSlowly(bool allowMembers) {
     Symbol* s = LookupCurrentToken();
     if (s == nullptr || !allowMembers || s->type != vt::kRegister || s->members == nullptr) return s;
     s->flags |= sf::kUsed | sf::kAssigned;

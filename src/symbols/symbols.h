@@ -176,7 +176,28 @@ Declared DeclareDefinition(ValueType type, SymbolKind kind, DefinitionMode mode)
 Symbol* LookupSymbol(std::string_view name);
 // Looks the current identifier up; a register record followed by "." gives
 // the member named after it (the member's name is then the current token).
-Symbol* LookupWithMembers(bool allowMembers);
+// The common case is answered inline, once for every operand: the token's
+// name and both indexes belong to the current name table, and the symbol
+// found is no register record. Every other case goes the whole way.
+Symbol* LookupWithMembersSlowly(bool allowMembers);
+// Whether the current token's name, as the lexer interned it, indexes both
+// tables as it is: the name and both indexes belong to the current name
+// table.
+inline bool TokenNameIndexesTables() {
+    const Token& t = g_lexer.token;
+    const std::uint32_t generation = g_identifiers.generation;
+    return t.name != kNoName && t.nameGeneration == generation && g_symbols.local.generation == generation &&
+           g_symbols.global.generation == generation;
+}
+inline Symbol* LookupWithMembers(bool allowMembers) {
+    const Token& t = g_lexer.token;
+    if (!TokenNameIndexesTables()) return LookupWithMembersSlowly(allowMembers);
+    Symbol* s = g_symbols.local.FindIndexed(t.name);
+    if (s == nullptr) s = g_symbols.global.FindIndexed(t.name);
+    if (s == nullptr || (allowMembers && s->type == vt::kRegister)) return LookupWithMembersSlowly(allowMembers);
+    if (g_symbols.markUsed) s->flags |= sf::kUsed;
+    return s;
+}
 Symbol* LookupLabel(std::string_view name);
 
 // The built-in name search over the command table and the editor-variable
