@@ -149,18 +149,17 @@ std::size_t CountBlanks(const std::uint8_t* p) {
     constexpr std::size_t kWord = sizeof kFourSpaces;
     static_assert(kSourceRefillSize + 1 + kWord <= kSourceBufferSize + kSourceBufferPadding,
                   "a load at the sentinel stays inside the buffer's allocation");
+    static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
     std::size_t n = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        while (true) {
-            std::uint32_t word = 0;
-            std::memcpy(&word, p + n, kWord);
-            word ^= kFourSpaces;
-            if (word != 0) {
-                n += static_cast<std::size_t>(std::countr_zero(word)) / CHAR_BIT;
-                break;
-            }
-            n += kWord;
+    while (true) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, p + n, kWord);
+        word ^= kFourSpaces;
+        if (word != 0) {
+            n += static_cast<std::size_t>(std::countr_zero(word)) / CHAR_BIT;
+            break;
         }
+        n += kWord;
     }
     // Tabs and the other blanks, one at a time.
     while (ClassOf(p[n]) == CharClass::Blank) ++n;

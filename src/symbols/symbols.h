@@ -174,12 +174,6 @@ struct DefinitionMode {
 Declared DeclareDefinition(ValueType type, SymbolKind kind, DefinitionMode mode);
 
 Symbol* LookupSymbol(std::string_view name);
-// Looks the current identifier up; a register record followed by "." gives
-// the member named after it (the member's name is then the current token).
-// The common case is answered inline, once for every operand: the token's
-// name and both indexes belong to the current name table, and the symbol
-// found is no register record. Every other case goes the whole way.
-Symbol* LookupWithMembersSlowly(bool allowMembers);
 // Whether the current token's name, as the lexer interned it, indexes both
 // tables as it is: the name and both indexes belong to the current name
 // table.
@@ -189,6 +183,12 @@ inline bool TokenNameIndexesTables() {
     return t.name != kNoName && t.nameGeneration == generation && g_symbols.local.generation == generation &&
            g_symbols.global.generation == generation;
 }
+// Looks the current identifier up; a register record followed by "." gives
+// the member named after it (the member's name is then the current token).
+// The common case is answered inline, once for every operand: the token's
+// name indexes the tables, and the symbol found is no register record.
+// Every other case goes the whole way.
+Symbol* LookupWithMembersSlowly(bool allowMembers);
 inline Symbol* LookupWithMembers(bool allowMembers) {
     const Token& t = g_lexer.token;
     if (!TokenNameIndexesTables()) return LookupWithMembersSlowly(allowMembers);
