@@ -55,15 +55,12 @@ void TruncateCode(int offset) {
 
 namespace {
 
-constexpr int kShortLocalMin = -128;
-constexpr int kShortLocalMax = 127;
 constexpr int kShortGlobalMax = 255;
 constexpr int kMaxOffset = 65535;
 constexpr int kLengthSlotDistance = 4;
 
 bool IsShortOperand(const Symbol& s) {
-    return s.global ? (s.address >= 0 && s.address <= kShortGlobalMax)
-                    : (s.address >= kShortLocalMin && s.address <= kShortLocalMax);
+    return s.global ? (s.address >= 0 && s.address <= kShortGlobalMax) : IsShortLocal(s);
 }
 
 bool Fits(int bytes) { return g_code.pc <= g_code.capacity - bytes; }
@@ -195,9 +192,9 @@ void EmitVariableInstruction(const Symbol& s, const VariableForms& forms) {
 
 }  // namespace
 
-void EmitLoadVariable(const Symbol& s) { EmitVariableInstruction(s, kLoadForms); }
+void EmitLoadVariableSlowly(const Symbol& s) { EmitVariableInstruction(s, kLoadForms); }
 
-void EmitStoreVariable(const Symbol& s) { EmitVariableInstruction(s, kStoreForms); }
+void EmitStoreVariableSlowly(const Symbol& s) { EmitVariableInstruction(s, kStoreForms); }
 
 void EmitAddressOf(const Symbol& s) {
     if (s.global) {

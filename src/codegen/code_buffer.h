@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "symbols/symbols.h"
 #include "tables/instructions.h"
 
 namespace quip {
@@ -206,8 +207,29 @@ inline void PushAccumulator() {
 void PushAgain();
 void EmitLoadInteger(std::int32_t value);
 void EmitStringLiteral(std::string_view text);
-void EmitLoadVariable(const Symbol& symbol);
-void EmitStoreVariable(const Symbol& symbol);
+// A load or store of a variable; a local within a byte's reach of the frame,
+// nearly every one, is written inline.
+inline constexpr int kShortLocalMin = -128;
+inline constexpr int kShortLocalMax = 127;
+inline bool IsShortLocal(const Symbol& s) {
+    return !s.global && s.address >= kShortLocalMin && s.address <= kShortLocalMax;
+}
+void EmitLoadVariableSlowly(const Symbol& symbol);
+void EmitStoreVariableSlowly(const Symbol& symbol);
+inline void EmitLoadVariable(const Symbol& symbol) {
+    if (IsShortLocal(symbol)) {
+        EmitOpcodeAndByte(Op::LoadLocalShort, symbol.address);
+    } else {
+        EmitLoadVariableSlowly(symbol);
+    }
+}
+inline void EmitStoreVariable(const Symbol& symbol) {
+    if (IsShortLocal(symbol)) {
+        EmitOpcodeAndByte(Op::StoreLocalShort, symbol.address);
+    } else {
+        EmitStoreVariableSlowly(symbol);
+    }
+}
 void EmitAddressOf(const Symbol& symbol);
 void EmitLoadLengthSlot(const Symbol& symbol);
 void EmitCommand(int number);
