@@ -34,6 +34,17 @@ void RecordTotal(DefinitionKind kind, int size) {
 
 std::span<const Definition> Definitions() { return g_definitionLog.definitions; }
 
+namespace {
+
+// Out of line, so that the checks before it need no frame for the record.
+[[gnu::noinline]] void LogScopeVariable(const Symbol& symbol, bool global) {
+    g_definitionLog.variables.push_back(ScopeVariable{FullName(symbol), DebugFileNumber(symbol.sourceIndex),
+                                                      global ? 0 : g_unit.procedureCount, symbol.type,
+                                                      symbol.address, symbol.size});
+}
+
+}  // namespace
+
 void RecordScopeVariable(const Symbol& symbol, bool global) {
     // The parameters of a forward or external header are no variables of
     // any code, and only procedure bodies have numbers that locals can name.
@@ -41,9 +52,7 @@ void RecordScopeVariable(const Symbol& symbol, bool global) {
     if (!CompilerOptions().debugInfo) return;
     if (g_unit.forward || g_unit.external) return;
     if (!global && CurrentContext() != Context::ProcBody) return;
-    g_definitionLog.variables.push_back(ScopeVariable{FullName(symbol), DebugFileNumber(symbol.sourceIndex),
-                                                      global ? 0 : g_unit.procedureCount, symbol.type,
-                                                      symbol.address, symbol.size});
+    LogScopeVariable(symbol, global);
 }
 
 std::span<const ScopeVariable> ScopeVariables() { return g_definitionLog.variables; }

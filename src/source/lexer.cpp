@@ -639,12 +639,19 @@ void ExpectToken(std::string_view what, TokenKind kind) {
     ExpectedError(what);
 }
 
+namespace {
+
+// Out of line, so that the check before it needs no frame for the message.
+[[gnu::noinline]] void IdentifierExpected(std::string_view what) { ExpectedError(std::string(what) + " identifier"); }
+
+}  // namespace
+
 void ExpectIdentifier(std::string_view what) {
     if (g_lexer.token.kind == TokenKind::Identifier) {
         GetNextToken();
         return;
     }
-    ExpectedError(std::string(what) + " identifier");
+    IdentifierExpected(what);
 }
 
 void ExpectKeyword(TokenKind kind) {
