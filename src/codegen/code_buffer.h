@@ -16,8 +16,6 @@
 
 namespace quip {
 
-struct Symbol;
-
 inline constexpr int kCodeCapacity = 65504;
 inline constexpr int kMinCodeAllocation = 17;
 inline constexpr int kNoLastOpcode = -1;
