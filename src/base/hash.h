@@ -13,6 +13,7 @@
 // remove (see `HashTable::CheckSize`).
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -97,10 +98,9 @@ constexpr std::uint32_t NameHeadHash(std::uint64_t first, std::uint64_t second) 
 }
 // The folded bytes of `text` from `from` on as a word, low byte first.
 constexpr std::uint64_t FoldedNameWord(std::string_view text, std::size_t from) {
-    constexpr unsigned kByteBits = 8;
     std::uint64_t word = 0;
     for (std::size_t i = 0; i < kNameWordBytes && from + i < text.size(); ++i) {
-        word |= std::uint64_t{static_cast<std::uint8_t>(text[from + i] & kNameFold)} << (kByteBits * i);
+        word |= std::uint64_t{static_cast<std::uint8_t>(text[from + i] & kNameFold)} << (CHAR_BIT * i);
     }
     return word;
 }

@@ -117,10 +117,7 @@ NameId InternNewName(std::string_view text, std::uint32_t hash) {
     return found != kNoName ? found : Insert(text, hash, slot);
 }
 
-NameId InternName(std::string_view text) {
-    if (NameId id = CurrentTokenName(text); id != kNoName) return id;
-    return InternNewName(text, NameHash(text));
-}
+NameId InternNameInTable(std::string_view text) { return InternNewName(text, NameHash(text)); }
 
 NameId FindNameInTable(std::string_view text) {
     EnsureTable();

@@ -83,7 +83,6 @@ NameId InternNewName(std::string_view text, std::uint32_t hash);
 // head, two words, by which it is also compared, with its length (the two
 // decide equality).
 static_assert(kTextHeadSize == kNameHeadBytes, "a token's head is what the name hash mixes");
-static_assert(std::endian::native == std::endian::little, "a token's head is read low byte first");
 inline NameId InternIdentifier(const TokenText& text) {
     const IdentifierState& st = g_identifiers;
     if (text.size() > kTextHeadSize) return InternNewName(text, NameHash(text));
@@ -107,9 +106,13 @@ inline NameId CurrentTokenName(std::string_view text) {
     if (text.data() != t.text.data() || text.size() != t.text.size()) return kNoName;
     return t.nameGeneration == g_identifiers.generation ? t.name : kNoName;
 }
-// The same as InternName above for any text; the current token's text is
-// answered without hashing.
-NameId InternName(std::string_view text);
+// The same as InternIdentifier above for any text, hashed.
+NameId InternNameInTable(std::string_view text);
+// The same; the current token's text is answered without hashing.
+inline NameId InternName(std::string_view text) {
+    const NameId id = CurrentTokenName(text);
+    return id != kNoName ? id : InternNameInTable(text);
+}
 // The entry of `text` when the name was met before, else kNoName.
 NameId FindNameInTable(std::string_view text);
 // The same; the current token's text is answered without hashing.

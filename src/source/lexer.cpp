@@ -149,7 +149,6 @@ std::size_t CountBlanks(const std::uint8_t* p) {
     constexpr std::size_t kWord = sizeof kFourSpaces;
     static_assert(kSourceRefillSize + 1 + kWord <= kSourceBufferSize + kSourceBufferPadding,
                   "a load at the sentinel stays inside the buffer's allocation");
-    static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
     std::size_t n = 0;
     while (true) {
         std::uint32_t word = 0;

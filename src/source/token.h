@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,7 +26,9 @@ inline constexpr std::size_t kTextHeadSize = 16;
 using TextHead = std::array<std::uint64_t, 2>;
 
 // For each length up to kTextHeadSize, the bits of the head's two words the
-// text covers (on a little-endian load, the first byte is the lowest).
+// text covers (on a little-endian load, the first byte is the lowest). The
+// lexer reads words from its buffer the same way.
+static_assert(std::endian::native == std::endian::little, "words of text are read low byte first");
 constexpr std::array<TextHead, kTextHeadSize + 1> MakeHeadMasks() {
     std::array<TextHead, kTextHeadSize + 1> masks{};
     for (std::size_t n = 0; n <= kTextHeadSize; ++n) {

@@ -144,10 +144,8 @@ std::string FullName(const Symbol& symbol) {
     return FullName(*symbol.parent) + "." + symbol.name;
 }
 
-namespace {
-
-// DeclareSymbol for a name already interned as `id`.
-Declared DeclareNamed(SourcePos pos, int flags, SymbolTable& table, std::string_view name, NameId id) {
+Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string_view name) {
+    const NameId id = InternName(name);
     if (CommandOf(id) != nullptr) Report(Msg::ReservedKeyword, pos, {name});
     if (Symbol* existing = table.Find(id)) {
         if ((flags & kDeclareSilent) == 0) Report(Msg::DuplicateIdentifier, pos, {FullName(*existing)});
@@ -160,19 +158,11 @@ Declared DeclareNamed(SourcePos pos, int flags, SymbolTable& table, std::string_
     return Declared{s, false};
 }
 
-}  // namespace
-
-Declared DeclareSymbol(SourcePos pos, int flags, SymbolTable& table, std::string_view name) {
-    return DeclareNamed(pos, flags, table, name, InternName(name));
-}
-
-// The token's name, interned by the lexer, is taken as it is.
 Declared DeclareCurrentToken(int flags) {
     const Token& t = g_lexer.token;
     if (t.kind != TokenKind::Identifier) Report(Msg::ReservedKeyword, t.pos, {t.text});
     SymbolTable& table = (flags & kDeclareGlobal) != 0 ? g_symbols.global : g_symbols.local;
-    const NameId id = CurrentTokenName(t.text);
-    return DeclareNamed(t.pos, flags, table, t.text, id != kNoName ? id : InternName(t.text));
+    return DeclareSymbol(t.pos, flags, table, t.text);
 }
 
 Declared DeclareDefinition(ValueType type, SymbolKind kind, DefinitionMode mode) {
