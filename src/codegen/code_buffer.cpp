@@ -43,10 +43,6 @@ void RemoveCode(int offset, int count) {
     SetPc(end - count);
 }
 
-void RecordLineEntry(int offset, int line) {
-    if (g_code.hooks.lineEntry != nullptr) g_code.hooks.lineEntry(offset, line);
-}
-
 void TruncateCode(int offset) {
     DiscardFixups(offset - 1, g_code.pc);
     if (g_code.hooks.codeTruncated != nullptr) g_code.hooks.codeTruncated(offset);

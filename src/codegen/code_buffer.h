@@ -178,8 +178,12 @@ void MoveCodeOffsets(std::span<const int> points, int delta);
 // Takes `count` bytes at `offset` out of the code: what follows moves down,
 // offsets and all.
 void RemoveCode(int offset, int count);
-// A statement starts at `offset` on source line `line`.
-void RecordLineEntry(int offset, int line);
+// A statement starts at `offset` on source line `line`. Inline: the hook is
+// installed only when the debugger information is written, and every
+// statement asks.
+inline void RecordLineEntry(int offset, int line) {
+    if (g_code.hooks.lineEntry != nullptr) g_code.hooks.lineEntry(offset, line);
+}
 // Takes back the code from `offset` to the end (a body that turned out to be
 // unnecessary), with the references and line entries recorded inside it.
 void TruncateCode(int offset);

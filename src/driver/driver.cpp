@@ -150,7 +150,6 @@ void InstallHooks() {
         return t.pos;
     };
     g_diag.hooks.finishRun = &FinishRun;
-    g_code.hooks.lineEntry = &DebugLineEntry;
     g_code.hooks.codeTruncated = &DropLineEntriesFrom;
     SubscribeToCodeMoves(&MoveFixupOffsets);
     SubscribeToCodeMoves(&MoveLineEntries);
@@ -384,6 +383,8 @@ void CompileOneFile() {
     Options& o = DriverOptions();
     ForceInternalMode(o.internal);
     EnableDebugInfo(o.debugInfo);
+    // Statements record line entries only for the debugger information.
+    g_code.hooks.lineEntry = o.debugInfo ? &DebugLineEntry : nullptr;
     if (o.burnIn) UiMacroSymbol()->value = 1;
     AllocateCodeBuffer();
     NameSourceFile(o);
