@@ -80,10 +80,10 @@ const tables::CommandEntry* CommandOf(NameId name) {
 void SymbolTable::RebuildIndex() const {
     generation = g_identifiers.generation;
     byName.clear();
-    for (const auto& s : owned) {
+    for (Symbol* s : Symbols()) {
         s->nameId = InternName(s->name);
         if (s->nameId >= byName.size()) byName.resize(g_identifiers.names.size(), nullptr);
-        byName[s->nameId] = s.get();
+        byName[s->nameId] = s;
     }
 }
 
@@ -93,18 +93,31 @@ Symbol* SymbolTable::Find(std::string_view name) const {
     return id < byName.size() ? byName[id] : nullptr;
 }
 
+namespace {
+constexpr std::size_t kFirstSymbolChunk = 8;
+}  // namespace
+
+Symbol* SymbolTable::NextRecord() {
+    if (size_ < fresh_) {
+        // A cleared symbol's record, made new in place: cheaper than
+        // assigning a fresh record over it.
+        Symbol* s = records_[size_++];
+        std::destroy_at(s);
+        std::construct_at(s);
+        return s;
+    }
+    if (fresh_ == records_.size()) {
+        const std::size_t count = std::max(kFirstSymbolChunk, records_.size());
+        Symbol* chunk = chunks_.emplace_back(std::make_unique<Symbol[]>(count)).get();
+        for (std::size_t i = 0; i < count; ++i) records_.push_back(chunk + i);
+    }
+    ++fresh_;
+    return records_[size_++];
+}
+
 Symbol* SymbolTable::Add(std::string_view name, NameId id) {
     Refresh();
-    if (spare_.empty()) {
-        owned.push_back(std::make_unique<Symbol>());
-    } else {
-        owned.push_back(std::move(spare_.back()));
-        spare_.pop_back();
-        // Made new in place: cheaper than assigning a fresh record over it.
-        std::destroy_at(owned.back().get());
-        std::construct_at(owned.back().get());
-    }
-    Symbol* s = owned.back().get();
+    Symbol* s = NextRecord();
     s->name = name;
     s->nameId = id;
     if (id >= byName.size()) byName.resize(g_identifiers.names.size(), nullptr);
@@ -119,20 +132,19 @@ Symbol* SymbolTable::Add(std::string_view name, NameId id) {
 // procedure's table costs its own symbols, not every name of the program.
 void SymbolTable::Clear() {
     if (generation == g_identifiers.generation) {
-        for (const auto& s : owned) byName[s->nameId] = nullptr;
+        for (const Symbol* s : Symbols()) byName[s->nameId] = nullptr;
     } else {
         byName.clear();
     }
-    for (auto& s : owned) spare_.push_back(std::move(s));
-    owned.clear();
+    size_ = 0;
     first = nullptr;
     last = nullptr;
 }
 
 std::vector<const Symbol*> InNameOrder(const SymbolTable& table, std::uint32_t flags) {
     std::vector<const Symbol*> sorted;
-    for (const auto& s : table.owned) {
-        if ((s->flags & flags) == flags) sorted.push_back(s.get());
+    for (const Symbol* s : table.Symbols()) {
+        if ((s->flags & flags) == flags) sorted.push_back(s);
     }
     std::sort(sorted.begin(), sorted.end(),
               [](const Symbol* a, const Symbol* b) { return CompareIgnoringCase(a->name, b->name) < 0; });

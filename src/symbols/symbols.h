@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,8 +78,7 @@ struct Symbol {
 // the number of the interned name (source/identifiers.h), and keeps them in
 // declaration order; the name order is made when asked for.
 struct SymbolTable {
-    std::vector<std::unique_ptr<Symbol>> owned;  // declaration order
-    Symbol* first = nullptr;
+    Symbol* first = nullptr;  // declaration order, through Symbol::next
     Symbol* last = nullptr;
 
     Symbol* Find(std::string_view name) const;
@@ -95,7 +95,9 @@ struct SymbolTable {
     // Empties the table; its index and its symbol records keep their room
     // for the next scope.
     void Clear();
-    std::size_t Size() const { return owned.size(); }
+    std::size_t Size() const { return size_; }
+    // The symbols in declaration order.
+    std::span<Symbol* const> Symbols() const { return {records_.data(), size_}; }
 
     // The index by name number. Name numbers hold for one generation of the
     // name table; a table used after the name table was emptied builds its
@@ -108,7 +110,16 @@ struct SymbolTable {
     void RebuildIndex() const;
 
 private:
-    std::vector<std::unique_ptr<Symbol>> spare_;  // the records of cleared symbols
+    // The records are made a chunk at a time, each chunk as large as all
+    // before it: a record each would cost an allocation per symbol (1 % of
+    // a compilation, and half of the start's own work). The table's
+    // symbols are the first size_ records in order; the rest are records
+    // of cleared symbols, waiting to be made new.
+    Symbol* NextRecord();
+    std::vector<std::unique_ptr<Symbol[]>> chunks_;
+    std::vector<Symbol*> records_;  // every record made, in the order handed out
+    std::size_t size_ = 0;          // records in use
+    std::size_t fresh_ = 0;         // records from here on were never handed out
 };
 
 // The symbols of a table that have all of `flags`, sorted by name without
