@@ -1,5 +1,6 @@
 #include "source/identifiers.h"
 
+#include <array>
 #include <bit>
 
 #include "base/ascii.h"
@@ -34,6 +35,9 @@ constexpr std::size_t kInitialSlots = 1024;
 constexpr std::size_t kSlotsPerName = 4;
 constexpr std::string_view kDefinedKeyword = "defined";
 
+// The shift of FirstSlot for an index of `slotCount` slots, a power of two.
+constexpr int SlotShiftOf(std::size_t slotCount) { return 32 - std::countr_zero(static_cast<std::uint32_t>(slotCount)); }
+
 // Whether entry `e` holds `text` (whose folded hash is `hash`). Names are
 // nearly always spelled alike, so the exact comparison comes first.
 bool Holds(const NameEntry& e, std::string_view text, std::uint32_t hash) {
@@ -55,15 +59,10 @@ std::size_t SlotOf(std::string_view text, std::uint32_t hash) {
     }
 }
 
-void SizeIndex(std::size_t slotCount) {
-    IdentifierState& st = g_identifiers;
-    st.slots.assign(slotCount, kNoName);
-    st.slotShift = 32 - std::countr_zero(static_cast<std::uint32_t>(slotCount));
-}
-
 void Grow() {
     IdentifierState& st = g_identifiers;
-    SizeIndex(2 * st.slots.size());
+    st.slots.assign(2 * st.slots.size(), kNoName);
+    st.slotShift = SlotShiftOf(st.slots.size());
     for (NameId id = 0; id < st.names.size(); ++id) {
         const NameEntry& e = st.names[id];
         st.slots[SlotOf(e.text, e.hash)] = id;
@@ -87,23 +86,61 @@ NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
 }
 
 // A new table starts with the keywords, then `defined`, so that a name met
-// later is a keyword exactly when its entry says so. The keywords' hashes
-// are known when the program is built.
+// later is a keyword exactly when its entry says so. Their entries and the
+// first index are worked out when the program is built: a compilation
+// starts by copying them (hashing and probing them at every start took a
+// tenth of an empty compilation's work).
+struct StartingName {
+    std::string_view text;
+    TokenKind keyword = TokenKind::Identifier;
+    std::uint32_t hash = 0;
+    TextHead foldedHead{};  // all letters: the folded head FoldedHeadOf gives
+};
+constexpr std::size_t kStartingNames = tables::kKeywordCount + 1;
+static_assert(kSlotsPerName * kStartingNames <= kInitialSlots, "the first index takes the starting names");
+
+constexpr StartingName MakeStartingName(std::string_view text, TokenKind keyword) {
+    return {text, keyword, NameHash(text), {FoldedNameWord(text, 0), FoldedNameWord(text, kNameWordBytes)}};
+}
+
+constexpr std::array<StartingName, kStartingNames> MakeStartingNames() {
+    std::array<StartingName, kStartingNames> names{};
+    for (std::size_t i = 0; i < tables::kKeywordCount; ++i) {
+        names[i] = MakeStartingName(tables::kKeywords[i].name, tables::kKeywords[i].kind);
+    }
+    names[tables::kKeywordCount] = MakeStartingName(kDefinedKeyword, TokenKind::Defined);
+    return names;
+}
+constexpr auto kStartingNameRows = MakeStartingNames();
+
+// The names are unique: each goes to the first empty slot from its own.
+constexpr std::array<NameId, kInitialSlots> MakeStartingIndex() {
+    std::array<NameId, kInitialSlots> slots{};
+    for (NameId& slot : slots) slot = kNoName;
+    for (std::size_t id = 0; id < kStartingNameRows.size(); ++id) {
+        std::size_t i = FirstSlot(kStartingNameRows[id].hash, SlotShiftOf(kInitialSlots));
+        while (slots[i] != kNoName) i = (i + 1) % kInitialSlots;
+        slots[i] = static_cast<NameId>(id);
+    }
+    return slots;
+}
+constexpr auto kStartingIndex = MakeStartingIndex();
+
 void EnsureTable() {
     IdentifierState& st = g_identifiers;
     if (!st.slots.empty()) return;
-    SizeIndex(kInitialSlots);
+    st.slots.assign(kStartingIndex.begin(), kStartingIndex.end());
+    st.slotShift = SlotShiftOf(kInitialSlots);
     // Room for every name the first index takes: the entries are not moved
     // while the keywords and a small program's names come in.
     st.names.reserve(kInitialSlots / kSlotsPerName);
-    auto add = [&st](std::string_view text, std::uint32_t hash, TokenKind keyword) {
-        st.names[Insert(text, hash, SlotOf(text, hash))].keyword = keyword;
-    };
-    const auto keywords = tables::KeywordList();
-    const auto hashes = tables::KeywordHashes();
-    for (std::size_t i = 0; i < keywords.size(); ++i) add(keywords[i].name, hashes[i], keywords[i].kind);
-    constexpr std::uint32_t kDefinedHash = NameHash(kDefinedKeyword);
-    add(kDefinedKeyword, kDefinedHash, TokenKind::Defined);
+    for (const StartingName& row : kStartingNameRows) {
+        NameEntry& e = st.names.emplace_back();
+        e.text = row.text;
+        e.hash = row.hash;
+        e.foldedHead = row.foldedHead;
+        e.keyword = row.keyword;
+    }
 }
 
 }  // namespace

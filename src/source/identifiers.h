@@ -73,7 +73,7 @@ TextHead FoldedHeadOf(std::string_view text);
 
 // The first slot of a name's hash in the index, whose size is a power of
 // two, 1 << (32 - shift).
-inline std::size_t FirstSlot(std::uint32_t hash, int shift) { return SpreadSlot(hash, shift); }
+constexpr std::size_t FirstSlot(std::uint32_t hash, int shift) { return SpreadSlot(hash, shift); }
 
 // The entry of `text` (whose NameHash is `hash`), made when it is new.
 NameId InternNewName(std::string_view text, std::uint32_t hash);

@@ -109,20 +109,38 @@ TEST_F(SymbolsTest, NamesIgnoreLetterCase) {
 }
 
 TEST_F(SymbolsTest, ANewNameTableHoldsTheKeywordsWhereALookupFindsThem) {
-    OpenText("");
+    // Every keyword, and `defined`, written in capitals: a token finds its
+    // name through the entry's folded head, a text lookup through its hash.
+    const auto keywords = quip::tables::KeywordList();
+    std::vector<std::string> capitals;
+    std::string source;
+    for (const auto& k : keywords) {
+        std::string upper(k.name);
+        for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+        source += upper + " ";
+        capitals.push_back(upper);
+    }
+    OpenText(source + "DEFINED");
     // The predefined symbols' names follow the keywords and `defined`.
     const std::size_t names = quip::g_identifiers.names.size();
-    const auto keywords = quip::tables::KeywordList();
+    const std::vector<quip::Token> tokens = Tokens();
+    ASSERT_EQ(tokens.size(), keywords.size() + 2);
     for (std::size_t i = 0; i < keywords.size(); ++i) {
-        std::string upper(keywords[i].name);
-        for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
-        for (const std::string_view spelling : {keywords[i].name, std::string_view(upper)}) {
+        for (const std::string_view spelling : {keywords[i].name, std::string_view(capitals[i])}) {
             EXPECT_EQ(quip::FindNameInTable(spelling), i) << spelling;
             EXPECT_EQ(quip::InternName(spelling), i) << spelling;
         }
         EXPECT_EQ(quip::NameOf(static_cast<quip::NameId>(i)).keyword, keywords[i].kind) << keywords[i].name;
+        EXPECT_EQ(tokens[i].name, i) << capitals[i];
+        EXPECT_EQ(tokens[i].kind, keywords[i].kind) << capitals[i];
+        // What the token's fast path compares (a wrong head only slows it).
+        EXPECT_EQ(quip::NameOf(static_cast<quip::NameId>(i)).foldedHead, quip::FoldedHeadOf(keywords[i].name))
+            << keywords[i].name;
     }
-    EXPECT_EQ(quip::NameOf(quip::InternName(std::string_view("Defined"))).keyword, TokenKind::Defined);
+    const quip::NameId defined = quip::InternName(std::string_view("Defined"));
+    EXPECT_EQ(quip::NameOf(defined).keyword, TokenKind::Defined);
+    EXPECT_EQ(tokens[keywords.size()].name, defined);
+    EXPECT_EQ(tokens[keywords.size()].kind, TokenKind::Identifier);  // outside a #if condition
     EXPECT_EQ(quip::g_identifiers.names.size(), names);
 }
 
