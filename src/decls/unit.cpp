@@ -1,5 +1,6 @@
 #include "decls/unit.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -305,11 +306,9 @@ int ParseParameterList(Symbol& procedure) {
             next += kParamSlotBytes;
         }
     }
-    procedure.params.clear();
-    if (!parsed.empty()) {
-        procedure.params.reserve(parsed.size());
-        for (const ParsedParam& p : parsed) procedure.params.push_back(p.pair);
-    }
+    const std::span<ParamPair> params = NewParamList(parsed.size());
+    for (std::size_t i = 0; i < parsed.size(); ++i) params[i] = parsed[i].pair;
+    procedure.params = params;
     ExpectCloseParen();
     int bytes = next - kFirstParamOffset;
     procedure.size = bytes;
@@ -332,12 +331,12 @@ Symbol* CompileProcedure(ValueType returnType) {
     bool existed = declared.existed;
     if (!pascal) s->flags |= sf::kNotPascal;
     s->sourceIndex = g_lexer.token.sourceIndex;
-    std::vector<ParamPair> previous;
+    std::span<const ParamPair> previous;
     if (existed) previous = s->params;
 
     int parameterBytes = ParseParameterList(*s);
     BeginProcedureCode(parameterBytes, s->type);
-    if (existed && (g_unit.external || previous != s->params)) {
+    if (existed && (g_unit.external || !std::ranges::equal(previous, s->params))) {
         Report(Msg::Redeclaration, nameToken.pos, {nameToken.text});
     }
     bool compileBody = !g_unit.forward && !g_unit.external;

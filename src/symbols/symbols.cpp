@@ -61,6 +61,21 @@ void SymbolsState::Reset() {
 }
 
 namespace {
+constexpr std::size_t kParamChunk = 256;
+}  // namespace
+
+std::span<ParamPair> NewParamList(std::size_t count) {
+    SymbolsState& st = g_symbols;
+    if (st.paramRoom.size() < count) {
+        const std::size_t size = std::max(kParamChunk, count);
+        st.paramRoom = {st.paramChunks.emplace_back(std::make_unique<ParamPair[]>(size)).get(), size};
+    }
+    const std::span<ParamPair> list = st.paramRoom.first(count);
+    st.paramRoom = st.paramRoom.subspan(count);
+    return list;
+}
+
+namespace {
 
 // A hidden row counts only in internal mode.
 template <typename Row>

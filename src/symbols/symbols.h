@@ -63,7 +63,7 @@ struct Symbol {
     std::int32_t size = 0;
     std::int32_t count = 0;
     std::int32_t value = 0;          // the value of a constant
-    std::vector<ParamPair> params;   // parameter list of a procedure (empty: none)
+    std::span<const ParamPair> params;  // parameter list of a procedure (empty: none), see NewParamList
     std::unique_ptr<SymbolTable> members;  // the members of a register record
     Symbol* parent = nullptr;        // the record of a register member
     SourcePos declared;              // position of the declaration
@@ -122,6 +122,10 @@ private:
     std::size_t fresh_ = 0;         // records from here on were never handed out
 };
 
+// Room for a parameter list of `count` pairs, kept until the symbols are
+// reset.
+std::span<ParamPair> NewParamList(std::size_t count);
+
 // The symbols of a table that have all of `flags`, sorted by name without
 // regard to letter case.
 std::vector<const Symbol*> InNameOrder(const SymbolTable& table, std::uint32_t flags = 0);
@@ -130,6 +134,10 @@ struct SymbolsState {
     SymbolTable global;
     SymbolTable local;
     bool markUsed = true;          // every successful lookup marks the symbol used
+    // The storage of the procedures' parameter lists, a chunk at a time (a
+    // list each would cost an allocation per procedure).
+    std::vector<std::unique_ptr<ParamPair[]>> paramChunks;
+    std::span<ParamPair> paramRoom;  // the unused rest of the last chunk
 
     void Reset();
 };

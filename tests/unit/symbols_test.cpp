@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,6 +189,29 @@ TEST_F(SymbolsTest, IdentifiersOfEveryLengthFindTheirNames) {
             EXPECT_NE(expected[i], expected[i - 1]) << tokens[i].text.c_str();
         }
     }
+}
+
+TEST_F(SymbolsTest, ParameterListsKeepTheirPairsAcrossChunks) {
+    // Lists of 1 to 40 pairs fill several chunks of storage, one longer
+    // than a chunk among them; each keeps the pairs written to it.
+    std::vector<std::span<const quip::ParamPair>> lists;
+    std::uint32_t next = 0;
+    auto make = [&](std::size_t count) {
+        const std::span<quip::ParamPair> list = quip::NewParamList(count);
+        ASSERT_EQ(list.size(), count);
+        for (quip::ParamPair& p : list) p = quip::ParamPair{next++, quip::ParamMode{}};
+        lists.push_back(list);
+    };
+    for (std::size_t i = 0; i < 60; ++i) {
+        make(1 + i % 40);
+        if (i == 30) make(1000);
+    }
+    EXPECT_TRUE(quip::NewParamList(0).empty());
+    std::uint32_t expected = 0;
+    for (const auto& list : lists) {
+        for (const quip::ParamPair& p : list) EXPECT_EQ(p.type, expected++);
+    }
+    EXPECT_EQ(expected, next);
 }
 
 TEST_F(SymbolsTest, NewSymbolsKeepDeclarationOrderAndPosition) {
