@@ -69,7 +69,7 @@ void Grow() {
     }
 }
 
-NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
+NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot, const TextHead& foldedHead) {
     IdentifierState& st = g_identifiers;
     if (kSlotsPerName * (st.names.size() + 1) > st.slots.size()) {
         Grow();
@@ -79,7 +79,7 @@ NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot) {
     NameEntry& e = st.names.emplace_back();
     e.text = text;
     e.hash = hash;
-    e.foldedHead = FoldedHeadOf(text);
+    e.foldedHead = foldedHead;
     e.underscored = !text.empty() && text.front() == '_' && text.back() == '_';
     st.slots[slot] = id;
     return id;
@@ -151,7 +151,20 @@ NameId InternNewName(std::string_view text, std::uint32_t hash) {
     EnsureTable();
     const std::size_t slot = SlotOf(text, hash);
     const NameId found = g_identifiers.slots[slot];
-    return found != kNoName ? found : Insert(text, hash, slot);
+    return found != kNoName ? found : Insert(text, hash, slot, FoldedHeadOf(text));
+}
+
+NameId InternShortIdentifier(const TokenText& text, std::uint32_t hash) {
+    EnsureTable();
+    const TextHead head = FoldHead(text.Head());
+    const IdentifierState& st = g_identifiers;
+    const std::size_t mask = st.slots.size() - 1;
+    for (std::size_t i = FirstSlot(hash, st.slotShift);; i = (i + 1) & mask) {
+        const NameId id = st.slots[i];
+        if (id == kNoName) return Insert(text, hash, i, head);
+        const NameEntry& e = st.names[id];
+        if (e.text.size() == text.size() && e.foldedHead == head) return id;
+    }
 }
 
 NameId InternNameInTable(std::string_view text) { return InternNewName(text, NameHash(text)); }

@@ -77,6 +77,12 @@ constexpr std::size_t FirstSlot(std::uint32_t hash, int shift) { return SpreadSl
 
 // The entry of `text` (whose NameHash is `hash`), made when it is new.
 NameId InternNewName(std::string_view text, std::uint32_t hash);
+// The same for an identifier's text of at most kTextHeadSize characters:
+// its folded head and its length decide equality, so the probe compares two
+// words where InternNewName compares the texts. The head is folded again
+// here: passed from the inline caller, it took registers from every
+// identifier's fast path.
+NameId InternShortIdentifier(const TokenText& text, std::uint32_t hash);
 // The same for the text of an identifier token, answered inline when the
 // name stands in its first slot, as nearly every occurrence of a name does
 // in whatever letter case. A short name's hash is mixed from its folded
@@ -97,7 +103,7 @@ inline NameId InternIdentifier(const TokenText& text) {
             }
         }
     }
-    return InternNewName(text, hash);
+    return InternShortIdentifier(text, hash);
 }
 // The current token's name, when `text` is that token's text and the name
 // belongs to this table; else kNoName.

@@ -214,6 +214,32 @@ TEST_F(SymbolsTest, ParameterListsKeepTheirPairsAcrossChunks) {
     EXPECT_EQ(expected, next);
 }
 
+TEST_F(SymbolsTest, IdentifiersFindTheirNamesBeyondTheirFirstSlots) {
+    // 400 names, then each met as a token in capitals: names that found
+    // their first slot taken are found by the probe, through their folded
+    // heads, and the index grows on the way.
+    std::vector<quip::NameId> expected;
+    std::string source;
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = "n" + std::to_string(i) + (i % 2 == 0 ? "x" : "_y");
+        expected.push_back(quip::InternName(std::string_view(name)));
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        source += upper + " ";
+    }
+    OpenText(source);
+    const std::vector<quip::Token> tokens = Tokens();
+    ASSERT_EQ(tokens.size(), expected.size() + 1);
+    int beyondFirstSlot = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(tokens[i].name, expected[i]) << tokens[i].text.c_str();
+        const quip::NameEntry& e = quip::NameOf(expected[i]);
+        const auto& st = quip::g_identifiers;
+        if (st.slots[quip::FirstSlot(e.hash, st.slotShift)] != expected[i]) ++beyondFirstSlot;
+    }
+    EXPECT_GT(beyondFirstSlot, 0);
+}
+
 TEST_F(SymbolsTest, NewSymbolsKeepDeclarationOrderAndPosition) {
     OpenText("");
     quip::Declared declared = quip::DeclareSymbol(quip::SourcePos{0, 3, 7}, 0, g_symbols.local, "b");
