@@ -191,23 +191,15 @@ bool MayBeBuiltin(const tables::LengthMasks& lengths, std::string_view name) {
     return (lengths[static_cast<std::size_t>(first - 'a')] & tables::LengthBit(name.size())) != 0;
 }
 
-NameEntry& WithRows(NameId id) {
-    NameEntry& e = g_identifiers.names[id];
-    if (!e.rowsKnown) {
-        if (MayBeBuiltin(tables::CommandLengthMasks(), e.text)) e.command = tables::FindCommandRow(e.text, e.hash);
-        if (MayBeBuiltin(tables::EditorVariableLengthMasks(), e.text)) {
-            e.variable = tables::FindEditorVariableRow(e.text, e.hash);
-        }
-        e.rowsKnown = true;
-    }
-    return e;
-}
-
 }  // namespace
 
-const tables::CommandEntry* CommandRowOf(NameId id) { return WithRows(id).command; }
-
-const tables::EditorVariable* EditorVariableRowOf(NameId id) { return WithRows(id).variable; }
+void FindBuiltinRows(NameEntry& e) {
+    if (MayBeBuiltin(tables::CommandLengthMasks(), e.text)) e.command = tables::FindCommandRow(e.text, e.hash);
+    if (MayBeBuiltin(tables::EditorVariableLengthMasks(), e.text)) {
+        e.variable = tables::FindEditorVariableRow(e.text, e.hash);
+    }
+    e.rowsKnown = true;
+}
 
 // ---------------------------------------------------------------------------
 // Identifier classification

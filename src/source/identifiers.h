@@ -129,9 +129,20 @@ inline NameId FindName(std::string_view text) {
 inline const NameEntry& NameOf(NameId id) { return g_identifiers.names[id]; }
 
 // The rows of the built-in tables that `id` names, whatever the mode; the
-// hidden and variant rules are the symbol module's.
-const tables::CommandEntry* CommandRowOf(NameId id);
-const tables::EditorVariable* EditorVariableRowOf(NameId id);
+// hidden and variant rules are the symbol module's. Searched the first
+// time a name is asked about; every declaration asks, so the answer kept
+// is read inline.
+void FindBuiltinRows(NameEntry& e);
+inline const tables::CommandEntry* CommandRowOf(NameId id) {
+    NameEntry& e = g_identifiers.names[id];
+    if (!e.rowsKnown) FindBuiltinRows(e);
+    return e.command;
+}
+inline const tables::EditorVariable* EditorVariableRowOf(NameId id) {
+    NameEntry& e = g_identifiers.names[id];
+    if (!e.rowsKnown) FindBuiltinRows(e);
+    return e.variable;
+}
 
 // Nothing to prepare any more: keywords are found when a name is interned.
 // Kept for the start-up order, which names this step.
