@@ -51,6 +51,11 @@ constexpr std::uint32_t kPredefinedFlags = sf::kConstant | sf::kUsed | sf::kDefi
 constexpr std::array<std::string_view, 10> kRegisterMembers = {"flags", "ax", "bx", "cx", "dx",
                                                                "si",    "di", "bp", "es", "ds"};
 
+// The first chunk of a table's symbol records (each later one is as large as
+// all before it), and the pairs of a chunk of parameter lists.
+constexpr std::size_t kFirstSymbolChunk = 8;
+constexpr std::size_t kParamChunk = 256;
+
 }  // namespace
 
 constinit SymbolsStorage g_symbolsStorage;
@@ -59,10 +64,6 @@ void SymbolsState::Reset() {
     *this = SymbolsState{};
     g_predefined = PredefinedState{};
 }
-
-namespace {
-constexpr std::size_t kParamChunk = 256;
-}  // namespace
 
 std::span<ParamPair> NewParamList(std::size_t count) {
     SymbolsState& st = g_symbols;
@@ -107,10 +108,6 @@ Symbol* SymbolTable::Find(std::string_view name) const {
     const NameId id = FindName(name);
     return id < byName.size() ? byName[id] : nullptr;
 }
-
-namespace {
-constexpr std::size_t kFirstSymbolChunk = 8;
-}  // namespace
 
 Symbol* SymbolTable::NextRecord() {
     if (size_ < fresh_) {
