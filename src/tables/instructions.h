@@ -148,14 +148,22 @@ constexpr const OpcodeInfo& InfoOf(std::uint8_t opcode) { return kOpcodeTable[op
 constexpr Operands OperandsOf(Op op) { return kOpcodeTable[OpByte(op)].operands; }
 constexpr std::string_view MnemonicOf(Op op) { return kOpcodeTable[OpByte(op)].mnemonic; }
 
-// The short form of a long instruction, or the instruction itself when it
-// has none.
-constexpr Op ShortFormOf(Op op) {
-    for (const detail::ShortFormRow& row : detail::kShortFormRows) {
-        if (row.longForm == op) return row.shortForm;
-    }
-    return op;
+namespace detail {
+// By opcode byte: the short form's byte, or the byte itself.
+constexpr std::array<std::uint8_t, 256> BuildShortFormTable() {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) table[b] = static_cast<std::uint8_t>(b);
+    for (const ShortFormRow& row : kShortFormRows) table[OpByte(row.longForm)] = OpByte(row.shortForm);
+    return table;
 }
+inline constexpr std::array<std::uint8_t, 256> kShortFormTable = BuildShortFormTable();
+}  // namespace detail
+
+// The short form of a long instruction, or the instruction itself when it
+// has none: a table lookup, made for every jump a block's end shortens.
+constexpr Op ShortFormOf(Op op) { return static_cast<Op>(detail::kShortFormTable[OpByte(op)]); }
+static_assert(ShortFormOf(Op::Jump) == Op::JumpShort && ShortFormOf(Op::JumpIfFalse) == Op::JumpIfFalseShort &&
+              ShortFormOf(Op::JumpShort) == Op::JumpShort && ShortFormOf(Op::Add) == Op::Add);
 
 // The length of the instruction at the start of `code`; 0 when the bytes
 // end before it does or the first byte is no instruction.
