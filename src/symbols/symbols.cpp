@@ -132,7 +132,9 @@ Symbol* SymbolTable::Add(std::string_view name, NameId id) {
     Symbol* s = NextRecord();
     s->name = name;
     s->nameId = id;
-    if (id >= byName.size()) byName.resize(g_identifiers.names.size(), nullptr);
+    // Sized for every name the name table has room for, not only those it
+    // holds: a new name's symbol would otherwise grow the index by one.
+    if (id >= byName.size()) byName.resize(g_identifiers.names.capacity(), nullptr);
     byName[id] = s;
     if (last != nullptr) last->next = s;
     if (first == nullptr) first = s;
