@@ -325,12 +325,15 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
     if (name.front() != '/') {
         const std::string& cwd = CurrentDirectory();
         if (cwd.empty()) return {};
-        joined = cwd + '/';
+        joined.reserve(cwd.size() + 1 + name.size());
+        joined.append(cwd).push_back('/');
     }
     joined += name;
 
     // Fold the components lexically; ".." at the root stays at the root.
+    // The result is never longer than the joined path.
     std::string result;
+    result.reserve(joined.size());
     std::size_t pos = 0;
     while (pos < joined.size()) {
         std::size_t end = joined.find('/', pos);

@@ -40,7 +40,12 @@ PathParts SplitPath(std::string_view path) {
     return parts;
 }
 
-std::string JoinPath(const PathParts& parts) { return parts.drive + parts.directory + parts.name + parts.extension; }
+// Made in one piece: a chain of + copied a long path a part at a time.
+std::string JoinPath(const PathParts& parts) {
+    std::string path;
+    path.reserve(parts.drive.size() + parts.directory.size() + parts.name.size() + parts.extension.size());
+    return path.append(parts.drive).append(parts.directory).append(parts.name).append(parts.extension);
+}
 
 void StripQuotes(std::string& name) { name.erase(std::remove(name.begin(), name.end(), '"'), name.end()); }
 
