@@ -126,36 +126,36 @@ constexpr std::array<NameId, kInitialSlots> MakeStartingIndex() {
 }
 constexpr auto kStartingIndex = MakeStartingIndex();
 
-void EnsureTable() {
-    IdentifierState& st = g_identifiers;
-    if (!st.slots.empty()) return;
-    st.slots.assign(kStartingIndex.begin(), kStartingIndex.end());
-    st.slotShift = SlotShiftOf(kInitialSlots);
+}  // namespace
+
+std::vector<NameEntry> StartingNameEntries() {
+    std::vector<NameEntry> names;
     // Room for every name the first index takes: the entries are not moved
     // while the keywords and a small program's names come in.
-    st.names.reserve(kInitialSlots / kSlotsPerName);
+    names.reserve(kInitialSlots / kSlotsPerName);
     for (const StartingName& row : kStartingNameRows) {
-        NameEntry& e = st.names.emplace_back();
+        NameEntry& e = names.emplace_back();
         e.text = row.text;
         e.hash = row.hash;
         e.foldedHead = row.foldedHead;
         e.keyword = row.keyword;
     }
+    return names;
 }
 
-}  // namespace
+std::vector<NameId> StartingNameIndex() { return {kStartingIndex.begin(), kStartingIndex.end()}; }
+
+int StartingSlotShift() { return SlotShiftOf(kInitialSlots); }
 
 TextHead FoldedHeadOf(std::string_view text) { return IsWordText(text) ? FoldHead(TextHeadOf(text)) : kNoFoldedHead; }
 
 NameId InternNewName(std::string_view text, std::uint32_t hash) {
-    EnsureTable();
     const std::size_t slot = SlotOf(text, hash);
     const NameId found = g_identifiers.slots[slot];
     return found != kNoName ? found : Insert(text, hash, slot, FoldedHeadOf(text));
 }
 
 NameId InternShortIdentifier(const TokenText& text, std::uint32_t hash) {
-    EnsureTable();
     const TextHead head = FoldHead(text.Head());
     const IdentifierState& st = g_identifiers;
     const std::size_t mask = st.slots.size() - 1;
@@ -170,11 +170,8 @@ NameId InternShortIdentifier(const TokenText& text, std::uint32_t hash) {
 NameId InternNameInTable(std::string_view text) { return InternNewName(text, NameHash(text)); }
 
 NameId FindNameInTable(std::string_view text) {
-    EnsureTable();
     return g_identifiers.slots[SlotOf(text, NameHash(text))];
 }
-
-void InitializeKeywords() { EnsureTable(); }
 
 // ---------------------------------------------------------------------------
 // Built-in names

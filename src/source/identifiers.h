@@ -45,10 +45,17 @@ struct NameEntry {
     const tables::NamedConstant* constant = nullptr;  // the row this text names as _TEXT_
 };
 
+// A new name table holds the keywords, then `defined`, with their index:
+// made with the state, so that no lookup has to ask whether the table is
+// there yet (each identifier's fast path did).
+std::vector<NameEntry> StartingNameEntries();
+std::vector<NameId> StartingNameIndex();
+int StartingSlotShift();
+
 struct IdentifierState {
-    std::vector<NameEntry> names;  // by NameId
-    std::vector<NameId> slots;     // the hash index, open addressing; kNoName: empty
-    int slotShift = 0;             // 32 - log2(slots.size()): see FirstSlot
+    std::vector<NameEntry> names = StartingNameEntries();  // by NameId
+    std::vector<NameId> slots = StartingNameIndex();  // the hash index, open addressing; kNoName: empty
+    int slotShift = StartingSlotShift();              // 32 - log2(slots.size()): see FirstSlot
     bool definedKeyword = false;   // `defined` is a keyword (a #if condition is read)
     // Advanced by every Reset, so that holders of name ids (the symbol
     // tables, the current token) can tell ids of an earlier table.
@@ -94,14 +101,10 @@ inline NameId InternIdentifier(const TokenText& text) {
     if (text.size() > kTextHeadSize) return InternNewName(text, NameHash(text));
     const TextHead head = FoldHead(text.Head());
     const std::uint32_t hash = NameHeadHash(head[0], head[1]);
-    if (!st.slots.empty()) {
-        const NameId id = st.slots[FirstSlot(hash, st.slotShift)];
-        if (id != kNoName) {
-            const NameEntry& e = st.names[id];
-            if (e.text.size() == text.size() && e.foldedHead[0] == head[0] && e.foldedHead[1] == head[1]) {
-                return id;
-            }
-        }
+    const NameId id = st.slots[FirstSlot(hash, st.slotShift)];
+    if (id != kNoName) {
+        const NameEntry& e = st.names[id];
+        if (e.text.size() == text.size() && e.foldedHead[0] == head[0] && e.foldedHead[1] == head[1]) return id;
     }
     return InternShortIdentifier(text, hash);
 }
@@ -144,9 +147,6 @@ inline const tables::EditorVariable* EditorVariableRowOf(NameId id) {
     return e.variable;
 }
 
-// Nothing to prepare any more: keywords are found when a name is interned.
-// Kept for the start-up order, which names this step.
-void InitializeKeywords();
 
 // The token kind a name has by itself: its keyword kind, or Identifier;
 // `defined` is a keyword only while a #if condition is read.

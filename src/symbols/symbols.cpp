@@ -331,7 +331,6 @@ void InitializeSymbols() {
         s->address = -1;
         g_predefined.entries[i] = s;
     }
-    InitializeKeywords();
 }
 
 // A -d name has no place in a source: a name taken already is reported
