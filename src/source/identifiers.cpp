@@ -97,6 +97,7 @@ struct StartingName {
     TextHead foldedHead{};  // all letters: the folded head FoldedHeadOf gives
 };
 constexpr std::size_t kStartingNames = tables::kKeywordCount + 1;
+constexpr NameId kDefinedName = tables::kKeywordCount;
 static_assert(kSlotsPerName * kStartingNames <= kInitialSlots, "the first index takes the starting names");
 
 constexpr StartingName MakeStartingName(std::string_view text, TokenKind keyword) {
@@ -108,7 +109,8 @@ constexpr std::array<StartingName, kStartingNames> MakeStartingNames() {
     for (std::size_t i = 0; i < tables::kKeywordCount; ++i) {
         names[i] = MakeStartingName(tables::kKeywords[i].name, tables::kKeywords[i].kind);
     }
-    names[tables::kKeywordCount] = MakeStartingName(kDefinedKeyword, TokenKind::Defined);
+    // A keyword only while a #if condition is read (SetDefinedKeyword).
+    names[kDefinedName] = MakeStartingName(kDefinedKeyword, TokenKind::Identifier);
     return names;
 }
 constexpr auto kStartingNameRows = MakeStartingNames();
@@ -256,6 +258,8 @@ bool IsKeywordText(std::string_view text) {
     return id != kNoName && KeywordKindOf(id) != TokenKind::Identifier;
 }
 
-void SetDefinedKeyword(bool on) { g_identifiers.definedKeyword = on; }
+void SetDefinedKeyword(bool on) {
+    g_identifiers.names[kDefinedName].keyword = on ? TokenKind::Defined : TokenKind::Identifier;
+}
 
 }  // namespace quip

@@ -56,7 +56,6 @@ struct IdentifierState {
     std::vector<NameEntry> names = StartingNameEntries();  // by NameId
     std::vector<NameId> slots = StartingNameIndex();  // the hash index, open addressing; kNoName: empty
     int slotShift = StartingSlotShift();              // 32 - log2(slots.size()): see FirstSlot
-    bool definedKeyword = false;   // `defined` is a keyword (a #if condition is read)
     // Advanced by every Reset, so that holders of name ids (the symbol
     // tables, the current token) can tell ids of an earlier table.
     std::uint32_t generation = 0;
@@ -147,20 +146,16 @@ inline const tables::EditorVariable* EditorVariableRowOf(NameId id) {
     return e.variable;
 }
 
-
-// The token kind a name has by itself: its keyword kind, or Identifier;
-// `defined` is a keyword only while a #if condition is read.
-inline TokenKind KeywordKindOf(NameId id) {
-    const TokenKind k = g_identifiers.names[id].keyword;
-    return k == TokenKind::Defined && !g_identifiers.definedKeyword ? TokenKind::Identifier : k;
-}
+// The token kind a name has by itself: its keyword kind, or Identifier.
+inline TokenKind KeywordKindOf(NameId id) { return g_identifiers.names[id].keyword; }
 
 // Classifies an identifier token whose text and name are set: a named
 // constant _NAME_ becomes a number, a keyword gets its kind, anything else
 // stays an identifier.
 void ClassifyIdentifier(Token& token);
 bool IsKeywordText(std::string_view text);
-// `defined` is a keyword only while a #if condition is read.
+// `defined` is a keyword only while a #if condition is read: its entry's
+// kind is turned over for that time, so a lookup reads every kind as it is.
 void SetDefinedKeyword(bool on);
 
 }  // namespace quip

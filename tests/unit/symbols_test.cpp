@@ -139,7 +139,11 @@ TEST_F(SymbolsTest, ANewNameTableHoldsTheKeywordsWhereALookupFindsThem) {
             << keywords[i].name;
     }
     const quip::NameId defined = quip::InternName(std::string_view("Defined"));
-    EXPECT_EQ(quip::NameOf(defined).keyword, TokenKind::Defined);
+    EXPECT_EQ(defined, keywords.size());
+    quip::SetDefinedKeyword(true);
+    EXPECT_EQ(quip::KeywordKindOf(defined), TokenKind::Defined);
+    quip::SetDefinedKeyword(false);
+    EXPECT_EQ(quip::KeywordKindOf(defined), TokenKind::Identifier);
     EXPECT_EQ(tokens[keywords.size()].name, defined);
     EXPECT_EQ(tokens[keywords.size()].kind, TokenKind::Identifier);  // outside a #if condition
     EXPECT_EQ(quip::g_identifiers.names.size(), names);
