@@ -230,12 +230,11 @@ Symbol* FindInScopes(NameId id) {
     return s;
 }
 
-// The symbol of the current token, whose name the lexer interned: its text
-// is not looked at while the token's name and both indexes belong to the
-// current name table.
+// The symbol of the current token: its text is not looked at while the
+// name the lexer interned indexes both tables.
 Symbol* LookupCurrentToken() {
     const Token& t = g_lexer.token;
-    return FindInScopes(TokenNameIndexesTables() ? t.name : PrepareLookup(t.text));
+    return FindInScopes(t.name != kNoName && TokenNameIndexesTables() ? t.name : PrepareLookup(t.text));
 }
 
 }  // namespace

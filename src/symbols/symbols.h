@@ -194,13 +194,12 @@ Declared DeclareDefinition(ValueType type, SymbolKind kind, DefinitionMode mode)
 
 Symbol* LookupSymbol(std::string_view name);
 // Whether the current token's name, as the lexer interned it, indexes both
-// tables as it is: the name and both indexes belong to the current name
-// table.
+// tables as it is: the name and both indexes come from the same name table
+// (the current one but in tests that keep a token across a new table).
+// A token without a name (kNoName) finds nothing in an index.
 inline bool TokenNameIndexesTables() {
-    const Token& t = g_lexer.token;
-    const std::uint32_t generation = g_identifiers.generation;
-    return t.name != kNoName && t.nameGeneration == generation && g_symbols.local.generation == generation &&
-           g_symbols.global.generation == generation;
+    const std::uint32_t generation = g_lexer.token.nameGeneration;
+    return g_symbols.local.generation == generation && g_symbols.global.generation == generation;
 }
 // Looks the current identifier up; a register record followed by "." gives
 // the member named after it (the member's name is then the current token).
