@@ -244,6 +244,24 @@ TEST_F(SymbolsTest, IdentifiersFindTheirNamesBeyondTheirFirstSlots) {
     EXPECT_GT(beyondFirstSlot, 0);
 }
 
+TEST_F(SymbolsTest, LookupsHoldAcrossANewNameTable) {
+    // A token read before the name table is emptied still finds its symbol
+    // through the old indexes; one read after it, through indexes built
+    // again for the new table.
+    OpenText("gamma beta gamma");
+    Symbol* beta = Declare(g_symbols.local, "Beta");
+    Symbol* gamma = Declare(g_symbols.global, "Gamma");
+    GetNextToken();
+    quip::g_identifiers.Reset();
+    EXPECT_EQ(quip::LookupWithMembers(false), gamma);
+    GetNextToken();
+    EXPECT_EQ(g_lexer.token.nameGeneration, quip::g_identifiers.generation);
+    EXPECT_EQ(quip::LookupWithMembers(false), beta);
+    GetNextToken();
+    EXPECT_EQ(quip::LookupWithMembers(false), gamma);
+    EXPECT_EQ(quip::LookupSymbol("BETA"), beta);
+}
+
 TEST_F(SymbolsTest, NewSymbolsKeepDeclarationOrderAndPosition) {
     OpenText("");
     quip::Declared declared = quip::DeclareSymbol(quip::SourcePos{0, 3, 7}, 0, g_symbols.local, "b");
