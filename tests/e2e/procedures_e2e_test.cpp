@@ -184,6 +184,10 @@ TEST(ProceduresFrame, ParameterOffsetsPrologueAndFrameSize) {
          {kParams, 4, 0, kFrame, 4, 0, kLoadLocal, 12, kStoreLocal, 0xFC, kLoadLocal, 0xFC, kReturn}},
         // A local string of 10: frame 12, initialised empty at -12.
         {"proc P()\n    string s[10]\nend\n", {kFrame, 12, 0, kInitString, 0xF4, 0xFF, kReturn}},
+        // A local register below x: ten members from -44 (flags) up, dx at
+        // -28 and cx at -32; frame 44.
+        {"proc P()\n    integer x\n    register r\n    r.dx = 5\n    x = r.cx\nend\n",
+         {kFrame, 44, 0, kLoadByte, 5, kStoreLocal, 0xE4, kLoadLocal, 0xE0, kStoreLocal, 0xFC, kReturn}},
         // No parameters, no locals: neither 149 nor 150.
         {"proc P()\nend\n", {kReturn}},
     };
