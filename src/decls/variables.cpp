@@ -251,7 +251,7 @@ void DeclareRegister() {
     RecordVariable(*s);
     DeclareRegisterMembers(*s);
     int index = 0;
-    for (Symbol* m = s->members->first; m != nullptr; m = m->next, ++index) {
+    for (Symbol* m : s->members->Symbols()) {
         if (AtTopLevel()) {
             m->address = g_code.pc;
             EmitDword(0);
@@ -259,6 +259,7 @@ void DeclareRegister() {
             m->address = s->address + kIntegerBytes * index;
             AddLocalData(kIntegerBytes);
         }
+        ++index;
     }
     LogGlobalStorage(*s, s->address);
     GetNextToken();

@@ -164,8 +164,7 @@ NameId InternShortIdentifier(const TokenText& text, std::uint32_t hash) {
     for (std::size_t i = FirstSlot(hash, st.slotShift);; i = (i + 1) & mask) {
         const NameId id = st.slots[i];
         if (id == kNoName) return Insert(text, hash, i, head);
-        const NameEntry& e = st.names[id];
-        if (e.text.size() == text.size() && e.foldedHead == head) return id;
+        if (HoldsIdentifier(st.names[id], text.size(), head)) return id;
     }
 }
 

@@ -76,6 +76,11 @@ inline constexpr std::uint64_t kNameFoldWord = 0x0101010101010101u * kNameFold;
 inline constexpr TextHead kNoFoldedHead = {~std::uint64_t{0}, ~std::uint64_t{0}};
 inline TextHead FoldHead(const TextHead& head) { return {head[0] & kNameFoldWord, head[1] & kNameFoldWord}; }
 TextHead FoldedHeadOf(std::string_view text);
+// Whether entry `e` holds the identifier of `size` characters, at most
+// kTextHeadSize, whose folded head is `head`.
+inline bool HoldsIdentifier(const NameEntry& e, std::size_t size, const TextHead& head) {
+    return e.text.size() == size && e.foldedHead[0] == head[0] && e.foldedHead[1] == head[1];
+}
 
 // The first slot of a name's hash in the index, whose size is a power of
 // two, 1 << (32 - shift).
@@ -101,10 +106,7 @@ inline NameId InternIdentifier(const TokenText& text) {
     const TextHead head = FoldHead(text.Head());
     const std::uint32_t hash = NameHeadHash(head[0], head[1]);
     const NameId id = st.slots[FirstSlot(hash, st.slotShift)];
-    if (id != kNoName) {
-        const NameEntry& e = st.names[id];
-        if (e.text.size() == text.size() && e.foldedHead[0] == head[0] && e.foldedHead[1] == head[1]) return id;
-    }
+    if (id != kNoName && HoldsIdentifier(st.names[id], text.size(), head)) return id;
     return InternShortIdentifier(text, hash);
 }
 // The current token's name, when `text` is that token's text and the name

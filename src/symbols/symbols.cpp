@@ -136,9 +136,6 @@ Symbol* SymbolTable::Add(std::string_view name, NameId id) {
     // holds: a new name's symbol would otherwise grow the index by one.
     if (id >= byName.size()) byName.resize(g_identifiers.names.capacity(), nullptr);
     byName[id] = s;
-    if (last != nullptr) last->next = s;
-    if (first == nullptr) first = s;
-    last = s;
     return s;
 }
 
@@ -151,8 +148,6 @@ void SymbolTable::Clear() {
         byName.clear();
     }
     size_ = 0;
-    first = nullptr;
-    last = nullptr;
 }
 
 std::vector<const Symbol*> InNameOrder(const SymbolTable& table, std::uint32_t flags) {
@@ -230,29 +225,20 @@ Symbol* FindInScopes(NameId id) {
     return s;
 }
 
-// The symbol of the current token: its text is not looked at while the
-// name the lexer interned indexes both tables.
-Symbol* LookupCurrentToken() {
-    const Token& t = g_lexer.token;
-    return FindInScopes(t.name != kNoName && TokenNameIndexesTables() ? t.name : PrepareLookup(t.text));
-}
-
 }  // namespace
 
-// The name is looked up once for both tables, after each has made sure its
-// index belongs to the current name table.
+// The name is looked up once for both tables. The current token's text is
+// not looked at while the name the lexer interned indexes both tables;
+// any other text is searched after each table has made sure its index
+// belongs to the current name table.
 Symbol* LookupSymbol(std::string_view name) {
-    const std::uint32_t generation = g_identifiers.generation;
-    NameId id = kNoName;
-    if (g_symbols.local.generation == generation && g_symbols.global.generation == generation) {
-        id = CurrentTokenName(name);
-    }
-    if (id == kNoName) id = PrepareLookup(name);
-    return FindInScopes(id);
+    const Token& t = g_lexer.token;
+    const bool tokenText = name.data() == t.text.data() && name.size() == t.text.size();
+    return FindInScopes(tokenText && t.name != kNoName && TokenNameIndexesTables() ? t.name : PrepareLookup(name));
 }
 
 Symbol* LookupWithMembersSlowly(bool allowMembers) {
-    Symbol* s = LookupCurrentToken();
+    Symbol* s = LookupSymbol(g_lexer.token.text);
     if (s == nullptr || !allowMembers || s->type != vt::kRegister || s->members == nullptr) return s;
     s->flags |= sf::kUsed | sf::kAssigned;
     GetNextToken();

@@ -51,7 +51,6 @@ inline constexpr int kDeclareSilent = 0x02;
 struct SymbolTable;
 
 struct Symbol {
-    Symbol* next = nullptr;          // declaration order
     SymbolKind kind = SymbolKind::None;
     ValueType type = vt::kNone;
     bool global = false;
@@ -78,9 +77,6 @@ struct Symbol {
 // the number of the interned name (source/identifiers.h), and keeps them in
 // declaration order; the name order is made when asked for.
 struct SymbolTable {
-    Symbol* first = nullptr;  // declaration order, through Symbol::next
-    Symbol* last = nullptr;
-
     Symbol* Find(std::string_view name) const;
     Symbol* Find(NameId name) const {
         Refresh();

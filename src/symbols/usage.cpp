@@ -35,7 +35,7 @@ void HandOnVariable(const Symbol& s, bool global) {
 }
 
 void AnalyzeTable(const SymbolTable& table, bool global) {
-    for (const Symbol* s = table.first; s != nullptr; s = s->next) {
+    for (const Symbol* s : table.Symbols()) {
         Judge(*s);
         HandOnVariable(*s, global);
         if (s->type == vt::kRegister && s->members != nullptr) AnalyzeTable(*s->members, global);

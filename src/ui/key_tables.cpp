@@ -299,7 +299,7 @@ void BuildKeyTables() {
     WriteTable(g_keyTables.main, false);
     // The main table's entry counts the table count before it.
     LogTable(kMainTableName, 0, out.size(), nullptr);
-    for (Symbol* s = g_symbols.global.first; s != nullptr; s = s->next) {
+    for (Symbol* s : g_symbols.global.Symbols()) {
         if (s->kind != SymbolKind::KeyDef) continue;
         const KeyTree* tree = TreeOf(s);
         if (tree == nullptr) continue;  // declared ahead, never defined: reported as such

@@ -79,9 +79,11 @@ TEST_F(SymbolsTest, PredefinedSymbolsInDeclarationOrder) {
         {"WhenPurged", SymbolKind::Procedure, 0x00, 0x01, 0},
         {"MainMenu", SymbolKind::Menu, 0x12, 0x01, 0},
     };
-    const Symbol* s = g_symbols.global.first;
-    for (const Row& row : rows) {
-        ASSERT_NE(s, nullptr) << row.name;
+    const auto symbols = g_symbols.global.Symbols();
+    ASSERT_EQ(symbols.size(), std::size(rows));
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const Row& row = rows[i];
+        const Symbol* s = symbols[i];
         EXPECT_EQ(s->name, row.name);
         EXPECT_EQ(s->kind, row.kind) << row.name;
         EXPECT_EQ(s->type, row.type) << row.name;
@@ -92,10 +94,8 @@ TEST_F(SymbolsTest, PredefinedSymbolsInDeclarationOrder) {
         } else {
             EXPECT_EQ(s->address, -1) << row.name;
         }
-        s = s->next;
     }
-    EXPECT_EQ(s, nullptr);
-    EXPECT_EQ(g_symbols.local.first, nullptr);
+    EXPECT_TRUE(g_symbols.local.Symbols().empty());
 }
 
 TEST_F(SymbolsTest, NamesIgnoreLetterCase) {
@@ -275,9 +275,9 @@ TEST_F(SymbolsTest, NewSymbolsKeepDeclarationOrderAndPosition) {
     EXPECT_EQ(b->declared.line, 3);
     EXPECT_EQ(b->declared.column, 7);
     std::vector<std::string> order;
-    for (const Symbol* s = g_symbols.local.first; s != nullptr; s = s->next) order.push_back(s->name);
+    for (const Symbol* s : g_symbols.local.Symbols()) order.push_back(s->name);
     EXPECT_EQ(order, (std::vector<std::string>{"b", "A", "c"}));
-    EXPECT_EQ(g_symbols.local.last->name, "c");
+    EXPECT_EQ(g_symbols.local.Symbols().back()->name, "c");
     EXPECT_EQ(quip::LookupSymbol("a")->name, "A");
     EXPECT_EQ(Output(), "");
 }
@@ -488,7 +488,7 @@ TEST_F(SymbolsTest, RegisterMembersInOrder) {
     r->type = quip::vt::kRegister;
     quip::DeclareRegisterMembers(*r);
     std::vector<std::string> names;
-    for (const Symbol* m = r->members->first; m != nullptr; m = m->next) {
+    for (const Symbol* m : r->members->Symbols()) {
         names.push_back(m->name);
         EXPECT_EQ(m->flags, 0x1Eu) << m->name;
         EXPECT_EQ(m->kind, SymbolKind::Data) << m->name;
