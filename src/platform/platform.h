@@ -119,10 +119,15 @@ struct FileFacts {
     FileKind kind = FileKind::Missing;
     FileIdentity identity;  // valid for Regular, Directory and Other
     bool writable = false;  // this process may open it for writing (Regular only)
+    std::int64_t size = 0;  // its length in bytes (Regular only)
 };
 
-// What `name` names, symbolic links followed.
-FileFacts OsExamine(std::string_view name);
+// Whether OsExamine asks if the file may be written (a call of its own).
+enum class Writability : bool { Skipped, Asked };
+
+// What `name` names, symbolic links followed; `writable` stays false
+// unless asked.
+FileFacts OsExamine(std::string_view name, Writability ask = Writability::Asked);
 // What the open `file` is.
 FileFacts OsExamineOpen(FileHandle file);
 
@@ -133,6 +138,9 @@ std::string OsFinalName(std::string_view name);
 
 // Bytes read (0 at the end of the file), or -1 on error.
 std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size);
+// The same from `offset` on, wherever the file's position stands (which
+// this may move, on some systems).
+std::int64_t OsReadAt(FileHandle file, std::int64_t offset, void* buffer, std::size_t size);
 
 // Bytes written, or -1 on error.
 std::int64_t OsWrite(FileHandle file, const void* buffer, std::size_t size);
@@ -150,6 +158,9 @@ DeleteResult OsRemove(std::string_view name);
 
 // Moves `oldName` to `newName`, replacing an existing `newName`.
 bool OsRename(std::string_view oldName, std::string_view newName);
+// Sets the modification and access times of the file `name` to now, as a
+// write would; false when the system refuses.
+bool OsRenewTime(std::string_view name);
 
 // ---------------------------------------------------------------------------
 // Directory search.

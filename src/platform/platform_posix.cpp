@@ -481,6 +481,7 @@ FileFacts FactsOf(const struct stat& st) {
     facts.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     if (S_ISREG(st.st_mode)) {
         facts.kind = FileKind::Regular;
+        facts.size = static_cast<std::int64_t>(st.st_size);
     } else if (S_ISDIR(st.st_mode)) {
         facts.kind = FileKind::Directory;
     } else {
@@ -544,7 +545,7 @@ FileHandle OsCreateNew(std::string_view name, std::string_view likeName) {
     return static_cast<FileHandle>(fd);
 }
 
-FileFacts OsExamine(std::string_view name) {
+FileFacts OsExamine(std::string_view name, Writability ask) {
     const std::string path = WithoutTrailingDots(name);
     ForgetExamined();
     // lstat first: for a name that is no link it is the whole answer, and
@@ -564,7 +565,8 @@ FileFacts OsExamine(std::string_view name) {
     RememberExamined(path, link, st);
     FileFacts facts = FactsOf(st);
     // Asked with the effective ids, which decide what an open may do.
-    facts.writable = facts.kind == FileKind::Regular && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    facts.writable = ask == Writability::Asked && facts.kind == FileKind::Regular &&
+                     ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
     return facts;
 }
 
@@ -586,6 +588,14 @@ std::string OsFinalName(std::string_view name) {
 std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(ToFd(file), buffer, size);
+        if (got < 0 && errno == EINTR) continue;
+        return got;
+    }
+}
+
+std::int64_t OsReadAt(FileHandle file, std::int64_t offset, void* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::pread(ToFd(file), buffer, size, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
         return got;
     }
@@ -672,6 +682,12 @@ bool OsRename(std::string_view oldName, std::string_view newName) {
     NoteEntry(from, false);
     NoteEntry(to, true);
     return true;
+}
+
+bool OsRenewTime(std::string_view name) {
+    const std::string path = WithoutTrailingDots(name);
+    ForgetExamined();
+    return ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0;
 }
 
 SearchHandle SearchFirst(std::string_view pattern, FoundFile& found) {

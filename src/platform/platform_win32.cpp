@@ -251,12 +251,14 @@ FileFacts FactsOfHandle(HANDLE handle) {
     const bool directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     facts.kind = directory ? FileKind::Directory : FileKind::Regular;
     facts.writable = !directory && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
+    if (!directory) facts.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     return facts;
 }
 
 }  // namespace
 
-FileFacts OsExamine(std::string_view name) {
+// The read-only attribute comes with the other facts; `ask` costs nothing.
+FileFacts OsExamine(std::string_view name, Writability /*ask*/) {
     const std::string path(name);
     // No access asked: this opens also files that others hold open, and
     // (with backup semantics) directories.
@@ -285,6 +287,17 @@ std::int64_t OsRead(FileHandle file, void* buffer, std::size_t size) {
     if (!::ReadFile(ToHandle(file), buffer, ClampToDword(size), &got, nullptr)) {
         // A pipe whose writer has gone is at its end, not in error.
         return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    }
+    return got;
+}
+
+std::int64_t OsReadAt(FileHandle file, std::int64_t offset, void* buffer, std::size_t size) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(ToHandle(file), buffer, ClampToDword(size), &got, &at)) {
+        return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
     }
     return got;
 }
@@ -331,6 +344,19 @@ bool OsRename(std::string_view oldName, std::string_view newName) {
     const std::string from(oldName);
     const std::string to(newName);
     return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool OsRenewTime(std::string_view name) {
+    const std::string path(name);
+    const HANDLE handle = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    const bool renewed = ::SetFileTime(handle, nullptr, &now, &now) != 0;
+    ::CloseHandle(handle);
+    return renewed;
 }
 
 SearchHandle SearchFirst(std::string_view pattern, FoundFile& found) {

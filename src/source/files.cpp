@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 #include "base/diagnostics.h"
@@ -218,19 +219,84 @@ bool DiscardWorkFile(FileRecord& record) {
     return removed;
 }
 
+// Reads `buffer.size()` bytes of `file` from `offset` on; false when it
+// cannot (an error, or the file ends first).
+bool ReadExactlyAt(platform::FileHandle file, std::int64_t offset, std::span<std::uint8_t> buffer) {
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+        const std::int64_t n = platform::OsReadAt(file, offset + static_cast<std::int64_t>(got),
+                                                  buffer.data() + got, buffer.size() - got);
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Whether the complete, still open work file of `record` holds the very
+// bytes of `target`, an ordinary file that had the same length when it was
+// examined. Recompiling an unchanged program makes the same output; the
+// old file is then kept, which writes nothing to the disk. The length
+// compared again is that of the open target, so all of both is compared;
+// a failure to read counts as a difference.
+bool WorkFileMatches(const FileRecord& record, const std::string& target) {
+    const platform::FileHandle old = platform::OsOpen(target, platform::OpenMode::Read);
+    if (old == platform::kInvalidFile) return false;
+    bool same = platform::OsExamineOpen(old).size == record.length;
+    constexpr std::size_t kChunk = 4 * 1024;
+    std::vector<std::uint8_t> buffer(same ? 2 * kChunk : 0);
+    for (std::int64_t done = 0; same && done < record.length;) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(record.length - done, kChunk));
+        const std::span<std::uint8_t> mine(buffer.data(), n);
+        const std::span<std::uint8_t> theirs(buffer.data() + kChunk, n);
+        same = ReadExactlyAt(record.handle, done, mine) && ReadExactlyAt(old, done, theirs) &&
+               std::memcmp(mine.data(), theirs.data(), n) == 0;
+        done += static_cast<std::int64_t>(n);
+    }
+    platform::OsClose(old);
+    return same;
+}
+
+// What is to become of a complete work file, decided while it is still
+// open: the file it replaces, and whether that file holds the same bytes.
+struct Commit {
+    platform::FileFacts facts;  // of the file replaced (writability not asked)
+    std::string target;         // the name that holds its content
+    bool unchanged = false;
+};
+
+Commit PrepareCommit(const FileRecord& record) {
+    Commit commit;
+    commit.facts = platform::OsExamine(record.name, platform::Writability::Skipped);
+    const bool regular = commit.facts.kind == platform::FileKind::Regular;
+    commit.target = regular ? platform::OsFinalName(record.name) : record.name;
+    commit.unchanged = regular && !IsInput(commit.facts.identity) && commit.facts.size == record.length &&
+                       WorkFileMatches(record, commit.target);
+    return commit;
+}
+
+// A target that already holds the work file's bytes is kept, its time
+// renewed as a write would (a build that compares times sees a new file),
+// and the work file goes. False, with nothing changed but perhaps the
+// time, when a step fails: the work file is then renamed over it as any
+// other.
+bool KeepUnchangedTarget(FileRecord& record, const std::string& target) {
+    if (!platform::OsRenewTime(target)) return false;
+    if (platform::OsRemove(record.workName) == platform::DeleteResult::Failed) return false;
+    record.workName.clear();
+    return true;
+}
+
 // Renames a complete work file over the file it replaces, unless that file
 // became an input of this run after the work file was opened (an include
 // file read later, say).
-bool CommitWorkFile(FileRecord& record) {
-    const platform::FileFacts facts = platform::OsExamine(record.name);
-    if (facts.kind == platform::FileKind::Regular && IsInput(facts.identity)) {
+bool CommitWorkFile(FileRecord& record, const Commit& commit) {
+    if (commit.facts.kind == platform::FileKind::Regular && IsInput(commit.facts.identity)) {
         DiscardWorkFile(record);
         ReportNoPosition(Msg::ErrorCreatingFile, {record.name});
         return false;
     }
-    const std::string target = facts.kind == platform::FileKind::Regular ? platform::OsFinalName(record.name)
-                                                                         : record.name;
-    if (platform::OsRename(record.workName, target)) {
+    if (commit.unchanged && KeepUnchangedTarget(record, commit.target)) return true;
+    if (platform::OsRename(record.workName, commit.target)) {
         record.workName.clear();
         return true;
     }
@@ -250,6 +316,8 @@ bool FileClose(int slot) {
     FileRecord& record = RecordOf(slot);
     if (!record.inUse) return true;
     record.inUse = false;
+    const bool replacing = !record.workName.empty() && !record.deleteOnClose && !record.failed;
+    const Commit commit = replacing ? PrepareCommit(record) : Commit{};
     bool ok = platform::OsClose(record.handle);
     record.handle = platform::kInvalidFile;
     if (!ok) {
@@ -260,7 +328,7 @@ bool FileClose(int slot) {
     bool discard = record.deleteOnClose || record.failed;
     record.deleteOnClose = false;
     bool done = true;  // the work file was discarded or committed as asked
-    if (!record.workName.empty()) done = discard ? DiscardWorkFile(record) : CommitWorkFile(record);
+    if (!record.workName.empty()) done = discard ? DiscardWorkFile(record) : CommitWorkFile(record, commit);
     if (!discard && done && slot == RoleSlot(FileRole::Output)) g_files.outputKept = true;
     return ok && done;
 }
@@ -294,6 +362,7 @@ std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot) {
         ReportFileError(Msg::ErrorReadingFile, slot);
         return 0;
     }
+    record->position += n;
     return n;
 }
 
@@ -309,7 +378,11 @@ bool FileWriteGather(std::span<const std::span<const std::uint8_t>> pieces, int 
     for (const std::span<const std::uint8_t> piece : pieces) size += piece.size();
     if (size == 0) return true;
     std::int64_t n = platform::OsWriteGather(record->handle, pieces);
-    if (n >= 0 && static_cast<std::size_t>(n) == size) return true;
+    if (n >= 0 && static_cast<std::size_t>(n) == size) {
+        record->position += n;
+        record->length = std::max(record->length, record->position);
+        return true;
+    }
     // A replacement that missed a write is never committed.
     record->failed = true;
     if (n < 0) {
@@ -327,6 +400,8 @@ std::int64_t FileSeek(platform::SeekOrigin origin, std::int64_t offset, int slot
     if (position < 0) {
         record->failed = true;
         ReportFileError(Msg::SeekError, slot);
+    } else {
+        record->position = position;
     }
     return position;
 }

@@ -14,7 +14,12 @@
 //   - otherwise the work file is renamed over the old file in one step, so
 //     that a reader sees the old file or the complete new one, never a
 //     mix; a process killed at any moment leaves the old file intact (and
-//     at worst a stray work file).
+//     at worst a stray work file). When the old file already holds exactly
+//     the work file's bytes (an unchanged program compiled again), it is
+//     kept instead, with its modification time renewed as a write would,
+//     and the work file is removed: nothing is written to the disk, and a
+//     build that compares times still sees a new file. Any difference, or
+//     any failure while comparing, takes the rename.
 //
 // So a writer opens with FileMode::Write, marks the slot delete-on-close,
 // writes, clears the mark when the content is complete, and closes (or
@@ -77,6 +82,8 @@ struct FileRecord {
     bool deleteOnClose = false;      // a half-written output
     std::string workName;            // a replacement: the work file written in place of `name`
     bool failed = false;             // a write or seek failed: never commit the work file
+    std::int64_t position = 0;       // where the next read or write goes
+    std::int64_t length = 0;         // a replacement: the end of what was written
 };
 
 // The outputs the run writes, each remembered by its slot once open.

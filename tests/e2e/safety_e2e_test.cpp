@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -197,6 +198,38 @@ TEST(KilledCompilation, TargetIsTheOldOrTheCompleteNewFile) {
     ASSERT_EQ(RunQuip(dir, {"-q", "-!", "big.s"}).exitCode, 0);
     EXPECT_EQ(Entries(dir), (std::set<std::string>{"big.s", "big.mac"}));
     EXPECT_EQ(dir.Read("big.mac"), fresh);
+}
+
+// An unchanged program compiled again leaves its compiled file in place:
+// the same file, with a new time, and no work file beside it. A changed
+// program of the same compiled length replaces it.
+TEST(UnchangedOutput, IsKeptWithANewTimeWhileAChangeReplacesIt) {
+    TempDir dir;
+    dir.Write("p.s", "integer n\nproc Main()\n n = 2\nend\n");
+    ASSERT_EQ(RunQuip(dir, {"-q", "-!", "p.s"}).exitCode, 0);
+    const std::string mac = dir.Path() + "/p.mac";
+    const Bytes first = dir.Read("p.mac");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    fs::last_write_time(mac, longAgo);
+    struct stat before {};
+    ASSERT_EQ(::stat(mac.c_str(), &before), 0);
+
+    ASSERT_EQ(RunQuip(dir, {"-q", "-!", "p.s"}).exitCode, 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(mac.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_GT(fs::last_write_time(mac), longAgo + std::chrono::hours(1));
+    EXPECT_EQ(dir.Read("p.mac"), first);
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{"p.s", "p.mac"}));
+
+    dir.Write("p.s", "integer n\nproc Main()\n n = 3\nend\n");
+    ASSERT_EQ(RunQuip(dir, {"-q", "-!", "p.s"}).exitCode, 0);
+    const Bytes second = dir.Read("p.mac");
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_NE(second, first);
+    ASSERT_EQ(::stat(mac.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{"p.s", "p.mac"}));
 }
 
 // ---------------------------------------------------------------------------

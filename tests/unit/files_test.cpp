@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,57 @@ TEST_F(FilesTest, CompleteContentReplacesTheOldFileAtClose) {
         EXPECT_EQ(fs::exists(target) ? Read(target) : "<none>", expected);
         // Nothing else is left behind.
         EXPECT_EQ(Entries(), fs::exists(target) ? std::set<std::string>{"out.mac"} : std::set<std::string>{});
+    }
+}
+
+// A replacement with the very bytes of the old file (an unchanged program
+// compiled again) keeps the old file itself, with its time renewed; any
+// difference, in length or in one byte of a later read chunk, replaces it.
+TEST_F(FilesTest, IdenticalReplacementKeepsTheOldFileWithANewTime) {
+    const std::string big(40000, 'x');
+    std::string bigChanged = big;
+    bigChanged[20000] = 'y';  // beyond the first chunk read
+    struct Case {
+        std::string oldText;
+        std::string newText;
+    };
+    for (const Case& c : {Case{"same bytes", "same bytes"}, Case{"abc", "abd"}, Case{"abc", "abcd"},
+                          Case{"abcd", "abc"}, Case{"", ""}, Case{big, big}, Case{big, bigChanged}}) {
+        const std::string target = WriteFile("out.mac", c.oldText);
+        const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+        fs::last_write_time(target, longAgo);
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+
+        int slot = WriteReplacement(target, c.newText);
+        quip::SetDeleteOnClose(slot, false);
+        quip::FileCloseTop();  // frees the slot for the next case
+
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        const bool same = c.oldText == c.newText;
+        EXPECT_EQ(after.st_ino == before.st_ino, same) << c.oldText.size() << " -> " << c.newText.size();
+        EXPECT_EQ(Read(target), c.newText);
+        EXPECT_GT(fs::last_write_time(target), longAgo + std::chrono::hours(1));
+        EXPECT_EQ(Entries(), std::set<std::string>{"out.mac"});
+        EXPECT_EQ(Output(), "");
+    }
+
+    // A writer that goes back to patch its header: the length is where the
+    // writing reached, not where it ended.
+    for (const std::string old : {"abXdef", "abcdef", "abX"}) {
+        const std::string target = WriteFile("out.mac", old);
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        int slot = WriteReplacement(target, "abcdef");
+        EXPECT_EQ(quip::FileSeek(quip::platform::SeekOrigin::Begin, 2, slot), 2);
+        EXPECT_TRUE(quip::FileWrite(BytesOf("X"), slot));
+        quip::SetDeleteOnClose(slot, false);
+        quip::FileCloseTop();  // frees the slot for the next case
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, old == "abXdef") << old;
+        EXPECT_EQ(Read(target), "abXdef");
     }
 }
 
