@@ -2,7 +2,28 @@
 
 #include "platform/platform.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace quip::platform {
+
+namespace {
+
+// Whether the address sanitizer is built in: its leak check runs at a
+// normal exit only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakCheckAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakCheckAtExit = true;
+#else
+constexpr bool kLeakCheckAtExit = false;
+#endif
+#else
+constexpr bool kLeakCheckAtExit = false;
+#endif
+
+}  // namespace
 
 PlatformState g_platform;
 
@@ -18,6 +39,12 @@ void YieldTimeSlice() {
     YieldNow();
     ++g_platform.yields;
     g_platform.lastYield = MonotonicMilliseconds();
+}
+
+void EndProcess(int code) {
+    if constexpr (kLeakCheckAtExit) std::exit(code);
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 }  // namespace quip::platform

@@ -291,6 +291,10 @@ inline constexpr std::int64_t kYieldInterval = 10;
 void YieldTimeSlice();
 
 // Ends the process with `code`. Standard output must be flushed before.
+// The module states are not destroyed: the system takes back the memory of
+// the whole process at once, and freeing it piece by piece first would
+// only touch pages at the end of every run. (Builds with the address
+// sanitizer exit normally, so that its leak check still runs.)
 [[noreturn]] void EndProcess(int code);
 
 }  // namespace quip::platform

@@ -838,6 +838,4 @@ std::int64_t MonotonicMilliseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * kMillisecondsPerSecond + now.tv_nsec / kNanosecondsPerMillisecond;
 }
 
-void EndProcess(int code) { std::exit(code); }
-
 }  // namespace quip::platform

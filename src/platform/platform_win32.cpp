@@ -497,6 +497,4 @@ void YieldNow() { ::Sleep(0); }
 
 std::int64_t MonotonicMilliseconds() { return static_cast<std::int64_t>(::GetTickCount64()); }
 
-void EndProcess(int code) { std::exit(code); }
-
 }  // namespace quip::platform
