@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "tables/config_area.h"
+#include "tables/settings_layout.h"
 
 namespace quip {
 
@@ -18,10 +19,11 @@ namespace ca = tables::ca;
 inline constexpr std::uint8_t kCompilerKind = tables::kKindCompiler;
 
 struct ConfigAreaState {
-    std::array<std::uint8_t, kConfigAreaSize> bytes = Preset();
+    // A constant initial value: the program starts with this copy in its
+    // data, written by nothing at start-up.
+    std::array<std::uint8_t, kConfigAreaSize> bytes = tables::kPresetConfigArea;
     bool interfaceCompilation = false;  // the source has a config section
 
-    static std::array<std::uint8_t, kConfigAreaSize> Preset();
     void Reset();
 };
 

@@ -323,4 +323,46 @@ inline constexpr std::array<CellRangeRow, kRangedCellCount> kCellRanges = {{
     {164,  false,  0,     0      }, // SaveSettingsEnd
 }};
 
+// The header part: signature, version, kind byte, and all-ones bytes (-1)
+// for the entry offsets, KeyAssignments and PromptKeys, none being known
+// before a compilation ends; everything else starts at zero.
+constexpr void PresetHeader(ConfigArea& a) {
+    for (std::size_t i = 0; i < kSignatureBytes.size(); ++i) a[ca::kSignature + i] = kSignatureBytes[i];
+    PutLittleEndian(a, ca::kVersion, kInternalVersion, 2);
+    a[ca::kKind] = kKindCompiler;
+    for (std::size_t i = 0; i < ca::kEntryCount * ca::kEntryBytes; ++i) a[ca::kEntries + i] = 0xFF;
+    for (std::size_t i = ca::kKeyAssignments; i < ca::kBaseSize; ++i) a[i] = 0xFF;
+}
+
+// The settings block: each string setting's capacity, length and text (the
+// rest of its bytes stay zero, the terminator included), then the cells.
+constexpr void PresetSettings(ConfigArea& a) {
+    for (const StringSetting& s : kStringSettingRows) {
+        PutLittleEndian(a, s.offset, s.capacity, 2);
+        PutLittleEndian(a, s.offset + 2u, static_cast<std::uint32_t>(s.preset.size()), 2);
+        for (std::size_t i = 0; i < s.preset.size(); ++i) {
+            a[s.offset + kStringSettingHeader + i] = static_cast<std::uint8_t>(s.preset[i]);
+        }
+    }
+    for (const CellPreset& c : kCellPresets) {
+        PutLittleEndian(a, CellOffset(c.cell), static_cast<std::uint16_t>(c.preset), 2);
+    }
+}
+
+constexpr ConfigArea BuildPresetConfigArea() {
+    ConfigArea a{};
+    PresetHeader(a);
+    PresetSettings(a);
+    return a;
+}
+
 }  // namespace quip::tables::detail
+
+namespace quip::tables {
+
+// The configuration area as every compilation starts with it: a constant,
+// so that the compiler's copy is initialized with the program's image
+// instead of by a copy at start-up.
+inline constexpr ConfigArea kPresetConfigArea = detail::BuildPresetConfigArea();
+
+}  // namespace quip::tables
