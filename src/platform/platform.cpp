@@ -30,6 +30,7 @@ PlatformState g_platform;
 void PlatformState::Reset() { *this = PlatformState{}; }
 
 void YieldTimeSlice() {
+    if (g_platform.yieldCalls < kYieldFirstReading && ++g_platform.yieldCalls < kYieldFirstReading) return;
     const std::int64_t now = MonotonicMilliseconds();
     if (g_platform.lastYield < 0) {
         g_platform.lastYield = now;

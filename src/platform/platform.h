@@ -242,6 +242,7 @@ struct PlatformState {
     std::uint32_t examinedGroup = 0;
     std::int64_t lastYield = -1;        // MonotonicMilliseconds of the last yield; -1: none yet
     std::uint64_t yields = 0;           // yields done
+    std::uint32_t yieldCalls = 0;       // calls of YieldTimeSlice before the clock is first read
 
     void Reset();
 };
@@ -284,10 +285,15 @@ std::int64_t MonotonicMilliseconds();
 
 // Gives the processor to other threads once, when at least
 // kYieldInterval milliseconds of work passed since the last time (or since
-// the first call). The compiler calls it after every procedure; yielding
-// each time made a compilation many times slower on a machine whose
-// processors are all busy, and a short compilation now never yields.
+// the clock was first read). The compiler calls it after every procedure;
+// yielding each time made a compilation many times slower on a machine
+// whose processors are all busy, and a short compilation now never yields.
+// The clock is first read at the kYieldFirstReading-th call: that first
+// reading costs a short compilation more than its whole yielding is worth
+// (the system's clock pages are made present then), and so many
+// procedures take well below the interval.
 inline constexpr std::int64_t kYieldInterval = 10;
+inline constexpr std::uint32_t kYieldFirstReading = 32;
 void YieldTimeSlice();
 
 // Ends the process with `code`. Standard output must be flushed before.

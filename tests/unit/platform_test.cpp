@@ -292,6 +292,18 @@ TEST(PlatformTimeTest, CurrentUtcDosDateTimeIsNow) {
     EXPECT_TRUE(packed == before || packed == after) << date << " " << time;
 }
 
+// A compilation of fewer procedures than the first reading never reads
+// the clock; the first reading starts the interval and yields nothing.
+TEST(PlatformTimeTest, YieldingReadsTheClockFromItsFirstReadingOn) {
+    g_platform.Reset();
+    for (std::uint32_t call = 1; call < kYieldFirstReading; ++call) YieldTimeSlice();
+    EXPECT_EQ(g_platform.lastYield, -1);
+    YieldTimeSlice();
+    EXPECT_GE(g_platform.lastYield, 0);
+    EXPECT_EQ(g_platform.yields, 0u);
+    g_platform.Reset();
+}
+
 TEST_F(PlatformTest, FullPathFoldsComponentsLexically) {
     const fs::path previous = fs::current_path();
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
