@@ -251,7 +251,9 @@ FileFacts FactsOfHandle(HANDLE handle) {
     const bool directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     facts.kind = directory ? FileKind::Directory : FileKind::Regular;
     facts.writable = !directory && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
-    if (!directory) facts.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    if (!directory) {
+        facts.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    }
     return facts;
 }
 
