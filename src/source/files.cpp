@@ -99,6 +99,7 @@ OpenOutcome OpenReplacement(FileRecord& record, std::string_view name) {
     case platform::FileKind::Missing: return OpenWorkFile(record, name, false);
     case platform::FileKind::Regular:
         if (IsInput(facts.identity) || !facts.writable) return OpenOutcome::Refused;
+        record.replacedLength = facts.size;
         return OpenWorkFile(record, platform::OsFinalName(name), true);
     case platform::FileKind::Other:
         // A device or FIFO cannot be replaced: it is written as it is.
@@ -232,16 +233,18 @@ bool ReadExactlyAt(platform::FileHandle file, std::int64_t offset, std::span<std
     return true;
 }
 
-// Whether the complete, still open work file of `record` holds the very
-// bytes of `target`, an ordinary file that had the same length when it was
-// examined. Recompiling an unchanged program makes the same output; the
-// old file is then kept, which writes nothing to the disk. The length
-// compared again is that of the open target, so all of both is compared;
-// a failure to read counts as a difference.
-bool WorkFileMatches(const FileRecord& record, const std::string& target) {
-    const platform::FileHandle old = platform::OsOpen(target, platform::OpenMode::Read);
+// Whether the file that the complete, still open work file of `record`
+// replaces holds the very same bytes: an ordinary file, not read in this
+// run, of the work file's length. Recompiling an unchanged program makes
+// the same output; the old file is then kept, which writes nothing to the
+// disk. Its facts (links followed) come with its open and are left in
+// `facts`; the length is that of the open file, so all of both is
+// compared. A failure to read counts as a difference.
+bool OldFileMatches(const FileRecord& record, platform::FileFacts& facts) {
+    const platform::FileHandle old = platform::OsOpen(record.name, platform::OpenMode::Read);
     if (old == platform::kInvalidFile) return false;
-    bool same = platform::OsExamineOpen(old).size == record.length;
+    facts = platform::OsExamineOpen(old);
+    bool same = facts.kind == platform::FileKind::Regular && !IsInput(facts.identity) && facts.size == record.length;
     constexpr std::size_t kChunk = 4 * 1024;
     std::vector<std::uint8_t> buffer(same ? 2 * kChunk : 0);
     for (std::int64_t done = 0; same && done < record.length;) {
@@ -264,13 +267,20 @@ struct Commit {
     bool unchanged = false;
 };
 
+// An old file that had the work file's length when the work file was
+// opened is compared first, which settles an unchanged output with the
+// facts of its open; any other is examined by name (the rename needs to
+// know whether the name is a link).
 Commit PrepareCommit(const FileRecord& record) {
     Commit commit;
+    if (record.replacedLength == record.length && OldFileMatches(record, commit.facts)) {
+        commit.target = record.name;  // its time is renewed through links
+        commit.unchanged = true;
+        return commit;
+    }
     commit.facts = platform::OsExamine(record.name, platform::Writability::Skipped);
     const bool regular = commit.facts.kind == platform::FileKind::Regular;
     commit.target = regular ? platform::OsFinalName(record.name) : record.name;
-    commit.unchanged = regular && !IsInput(commit.facts.identity) && commit.facts.size == record.length &&
-                       WorkFileMatches(record, commit.target);
     return commit;
 }
 
@@ -296,7 +306,10 @@ bool CommitWorkFile(FileRecord& record, const Commit& commit) {
         return false;
     }
     if (commit.unchanged && KeepUnchangedTarget(record, commit.target)) return true;
-    if (platform::OsRename(record.workName, commit.target)) {
+    // An unchanged old file that could not be kept was named as the output
+    // is; the rename goes to the file a link there points to.
+    const std::string target = commit.unchanged ? platform::OsFinalName(record.name) : commit.target;
+    if (platform::OsRename(record.workName, target)) {
         record.workName.clear();
         return true;
     }

@@ -84,6 +84,7 @@ struct FileRecord {
     bool failed = false;             // a write or seek failed: never commit the work file
     std::int64_t position = 0;       // where the next read or write goes
     std::int64_t length = 0;         // a replacement: the end of what was written
+    std::int64_t replacedLength = -1;  // a replacement: the old file's length at the open (-1: none)
 };
 
 // The outputs the run writes, each remembered by its slot once open.

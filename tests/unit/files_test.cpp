@@ -110,6 +110,28 @@ TEST_F(FilesTest, IdenticalReplacementKeepsTheOldFileWithANewTime) {
         EXPECT_EQ(Output(), "");
     }
 
+    // Through a symbolic link: the file it points to is kept, and the link.
+    {
+        fs::remove(Dir() + "/out.mac");
+        const std::string real = WriteFile("real.mac", "same bytes");
+        fs::create_symlink(real, Dir() + "/link.mac");
+        const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+        fs::last_write_time(real, longAgo);
+        struct stat before {};
+        ASSERT_EQ(::stat(real.c_str(), &before), 0);
+        int slot = WriteReplacement(Dir() + "/link.mac", "same bytes");
+        quip::SetDeleteOnClose(slot, false);
+        quip::FileCloseTop();
+        struct stat after {};
+        ASSERT_EQ(::stat(real.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_GT(fs::last_write_time(real), longAgo + std::chrono::hours(1));
+        EXPECT_TRUE(fs::is_symlink(Dir() + "/link.mac"));
+        EXPECT_EQ(Entries(), (std::set<std::string>{"link.mac", "real.mac"}));
+        fs::remove(Dir() + "/link.mac");
+        fs::remove(real);
+    }
+
     // A writer that goes back to patch its header: the length is where the
     // writing reached, not where it ended.
     for (const std::string old : {"abXdef", "abcdef", "abX"}) {
