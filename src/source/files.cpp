@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "base/diagnostics.h"
@@ -246,11 +247,12 @@ bool OldFileMatches(const FileRecord& record, platform::FileFacts& facts) {
     facts = platform::OsExamineOpen(old);
     bool same = facts.kind == platform::FileKind::Regular && !IsInput(facts.identity) && facts.size == record.length;
     constexpr std::size_t kChunk = 4 * 1024;
-    std::vector<std::uint8_t> buffer(same ? 2 * kChunk : 0);
+    // Left uninitialized: only what is read into it is ever touched.
+    const auto buffer = same ? std::make_unique_for_overwrite<std::uint8_t[]>(2 * kChunk) : nullptr;
     for (std::int64_t done = 0; same && done < record.length;) {
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(record.length - done, kChunk));
-        const std::span<std::uint8_t> mine(buffer.data(), n);
-        const std::span<std::uint8_t> theirs(buffer.data() + kChunk, n);
+        const std::span<std::uint8_t> mine(buffer.get(), n);
+        const std::span<std::uint8_t> theirs(buffer.get() + kChunk, n);
         same = ReadExactlyAt(record.handle, done, mine) && ReadExactlyAt(old, done, theirs) &&
                std::memcmp(mine.data(), theirs.data(), n) == 0;
         done += static_cast<std::int64_t>(n);
