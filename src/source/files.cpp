@@ -262,37 +262,29 @@ bool OldFileMatches(const FileRecord& record, platform::FileFacts& facts) {
 }
 
 // What is to become of a complete work file, decided while it is still
-// open: the file it replaces, and whether that file holds the same bytes.
+// open: the facts of the file it replaces (writability not asked), and
+// whether that file holds the same bytes.
 struct Commit {
-    platform::FileFacts facts;  // of the file replaced (writability not asked)
-    std::string target;         // the name that holds its content
+    platform::FileFacts facts;
     bool unchanged = false;
 };
 
 // An old file that had the work file's length when the work file was
 // opened is compared first, which settles an unchanged output with the
-// facts of its open; any other is examined by name (the rename needs to
-// know whether the name is a link).
+// facts of its open; any other is examined by name.
 Commit PrepareCommit(const FileRecord& record) {
     Commit commit;
-    if (record.replacedLength == record.length && OldFileMatches(record, commit.facts)) {
-        commit.target = record.name;  // its time is renewed through links
-        commit.unchanged = true;
-        return commit;
-    }
-    commit.facts = platform::OsExamine(record.name, platform::Writability::Skipped);
-    const bool regular = commit.facts.kind == platform::FileKind::Regular;
-    commit.target = regular ? platform::OsFinalName(record.name) : record.name;
+    commit.unchanged = record.replacedLength == record.length && OldFileMatches(record, commit.facts);
+    if (!commit.unchanged) commit.facts = platform::OsExamine(record.name, platform::Writability::Skipped);
     return commit;
 }
 
-// A target that already holds the work file's bytes is kept, its time
-// renewed as a write would (a build that compares times sees a new file),
-// and the work file goes. False, with nothing changed but perhaps the
-// time, when a step fails: the work file is then renamed over it as any
-// other.
-bool KeepUnchangedTarget(FileRecord& record, const std::string& target) {
-    if (!platform::OsRenewTime(target)) return false;
+// An unchanged old file is kept, its time renewed through any link as a
+// write would (a build that compares times sees a new file), and the work
+// file goes. False, with nothing changed but perhaps the time, when a step
+// fails: the work file is then renamed over it as any other.
+bool KeepUnchangedFile(FileRecord& record) {
+    if (!platform::OsRenewTime(record.name)) return false;
     if (platform::OsRemove(record.workName) == platform::DeleteResult::Failed) return false;
     record.workName.clear();
     return true;
@@ -300,17 +292,17 @@ bool KeepUnchangedTarget(FileRecord& record, const std::string& target) {
 
 // Renames a complete work file over the file it replaces, unless that file
 // became an input of this run after the work file was opened (an include
-// file read later, say).
+// file read later, say). The rename goes to the file a link of the name
+// points to.
 bool CommitWorkFile(FileRecord& record, const Commit& commit) {
-    if (commit.facts.kind == platform::FileKind::Regular && IsInput(commit.facts.identity)) {
+    const bool regular = commit.facts.kind == platform::FileKind::Regular;
+    if (regular && IsInput(commit.facts.identity)) {
         DiscardWorkFile(record);
         ReportNoPosition(Msg::ErrorCreatingFile, {record.name});
         return false;
     }
-    if (commit.unchanged && KeepUnchangedTarget(record, commit.target)) return true;
-    // An unchanged old file that could not be kept was named as the output
-    // is; the rename goes to the file a link there points to.
-    const std::string target = commit.unchanged ? platform::OsFinalName(record.name) : commit.target;
+    if (commit.unchanged && KeepUnchangedFile(record)) return true;
+    const std::string target = regular ? platform::OsFinalName(record.name) : record.name;
     if (platform::OsRename(record.workName, target)) {
         record.workName.clear();
         return true;
