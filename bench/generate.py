@@ -3,7 +3,8 @@
 Each generator returns the text of a source. `realistic(size)` writes a
 program of about `size` bytes with procedures, parameters, locals, every
 statement form, string operations and command calls, and the same program
-in Lua for `luac -p`. The shapes of the scaling table stress one part of the
+in Lua for `luac -p`; `everyday()` gives the empty and realistic inputs of
+the benchmark's table. The shapes of the scaling table stress one part of the
 compiler each: many labels in one procedure, many `if`s in one procedure,
 many forward declarations, many include files.
 """
@@ -90,6 +91,16 @@ def realistic(size, seed=1):
     quip.append("end")
     lua.append("end")
     return "\r\n".join(quip) + "\r\n", "\n".join(lua) + "\n"
+
+
+def everyday(sizes=(2000, 20000, 60000)):
+    """(name, Quip text, Lua text) of the benchmark's everyday inputs: an
+    empty procedure and a realistic program of each of `sizes` bytes."""
+    rows = [("empty program", "proc Main()\r\nend\r\n", "local function Main()\nend\n")]
+    for size in sizes:
+        text, lua = realistic(size, seed=size)
+        rows.append(("realistic %d KB" % (size // 1000), text, lua))
+    return rows
 
 
 def labels(count):

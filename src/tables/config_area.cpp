@@ -38,7 +38,6 @@ constexpr bool CellRowsInOrder() {
 static_assert(CellRowsInOrder());
 static_assert(kFirstRangedCell + kRangedCellCount <= ca::kCellCount);
 
-
 // The two bytes before the first string setting belong to no setting.
 static_assert(kPresetConfigArea[ca::kSettings] == 0 && kPresetConfigArea[ca::kSettings + 1] == 0);
 static_assert(kPresetConfigArea[ca::kKind] == kKindCompiler);
