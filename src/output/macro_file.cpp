@@ -44,8 +44,9 @@ constexpr std::uint32_t kMaxDollarBlock = 0xFFFF;  // its size is a 16-bit heade
 
 std::uint16_t KeyTableAreaSize() { return static_cast<std::uint16_t>(KeyTableArea().size()); }
 
-// Header, leading text, dollar-line table, key-table area, public table, code.
-constexpr std::size_t kMacroFileParts = 6;
+// Header, leading text, dollar-line table, key-table area, public table,
+// code, debugger information.
+constexpr std::size_t kMacroFileParts = 7;
 
 std::span<const std::uint8_t> TextBytes(std::string_view text) {
     return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
@@ -130,9 +131,6 @@ void WriteMacroFile() {
         ReportNoPosition(Msg::MacroTooLong);
         return;
     }
-    OpenOutputFile(DriverOptions());
-    int slot = RoleSlot(FileRole::Output);
-    if (slot == kNoFile) return;
     // The parts of the file, in file order, go out in one write.
     std::array<std::span<const std::uint8_t>, kMacroFileParts> parts{};
     std::size_t count = 0;
@@ -150,9 +148,12 @@ void WriteMacroFile() {
     if (g_macro.sections[0].size != 0) parts[count++] = KeyTableArea();
     if (!g_config.interfaceCompilation) parts[count++] = g_usage.publicTable;
     parts[count++] = std::span<const std::uint8_t>(g_code.bytes.get(), static_cast<std::size_t>(g_code.pc));
-    FileWriteGather(std::span(parts.data(), count), slot);
-    if (CompilerOptions().debugInfo) WriteDebugInfo(slot);
-    SetDeleteOnClose(slot, false);
+    std::vector<std::uint8_t> debugInfo;
+    if (CompilerOptions().debugInfo) {
+        debugInfo = DebugInfoBytes();
+        parts[count++] = debugInfo;
+    }
+    WriteOutputFile(DriverOptions(), std::span(parts.data(), count));
 }
 
 }  // namespace quip

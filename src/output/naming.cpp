@@ -64,13 +64,42 @@ void NameEditorFile(Options& o) {
     }
 }
 
-void OpenOutputFile(Options& o) {
-    NameOutputFiles(o);
+namespace {
+
+void AnnounceOutputFile(const Options& o) {
+    PrintTextLine(FormatMessage("Writing output to file '%s'", {o.outputName}));
+}
+
+// Opens the output already named.
+int OpenNamedOutput(const Options& o) {
     int slot = FileOpenOrFail(FileMode::Write, o.outputName);
-    if (slot == kNoFile) return;
+    if (slot == kNoFile) return kNoFile;
     SetRoleSlot(FileRole::Output, slot);
     SetDeleteOnClose(slot, true);
-    PrintTextLine(FormatMessage("Writing output to file '%s'", {o.outputName}));
+    AnnounceOutputFile(o);
+    return slot;
+}
+
+}  // namespace
+
+void OpenOutputFile(Options& o) {
+    NameOutputFiles(o);
+    OpenNamedOutput(o);
+}
+
+// An old file with the very same bytes is kept before any work file is
+// made: recompiling an unchanged program, the common case of a build, then
+// writes nothing.
+void WriteOutputFile(Options& o, std::span<const std::span<const std::uint8_t>> parts) {
+    NameOutputFiles(o);
+    if (FileKeepIfUnchanged(o.outputName, parts, FileRole::Output)) {
+        AnnounceOutputFile(o);
+        return;
+    }
+    int slot = OpenNamedOutput(o);
+    if (slot == kNoFile) return;
+    FileWriteGather(parts, slot);
+    SetDeleteOnClose(slot, false);
 }
 
 void OpenMapFile(Options& o) {

@@ -2,6 +2,8 @@
 // the options and the default extensions.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,10 @@ void NameEditorFile(Options& options);
 // Creates the compiled output or the map file, marked to be deleted when
 // closed until the writer has finished it.
 void OpenOutputFile(Options& options);
+// Writes the compiled output, `parts` one after the other, as OpenOutputFile
+// opens it; an old file that already holds these bytes is kept as it is
+// (FileKeepIfUnchanged).
+void WriteOutputFile(Options& options, std::span<const std::span<const std::uint8_t>> parts);
 void OpenMapFile(Options& options);
 
 }  // namespace quip

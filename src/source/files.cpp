@@ -444,6 +444,61 @@ bool IsInputFile(std::string_view name) {
     return facts.kind == platform::FileKind::Regular && IsInput(facts.identity);
 }
 
+namespace {
+
+// Whether the open `file`, of `length` bytes, holds exactly the bytes of
+// `pieces`: it is read a chunk at a time and each chunk compared with the
+// stretch of the pieces at its place.
+bool HoldsPieces(platform::FileHandle file, std::int64_t length,
+                 std::span<const std::span<const std::uint8_t>> pieces) {
+    constexpr std::size_t kChunk = 16 * 1024;
+    // Left uninitialized: only what is read into it is ever touched.
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kChunk);
+    std::int64_t offset = 0;
+    std::size_t piece = 0;     // the piece the next byte to compare lies in
+    std::size_t inPiece = 0;   // and its place there
+    while (offset < length) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(length - offset, kChunk));
+        if (!ReadExactlyAt(file, offset, std::span(buffer.get(), n))) return false;
+        for (std::size_t done = 0; done < n;) {
+            while (piece < pieces.size() && inPiece == pieces[piece].size()) {
+                ++piece;
+                inPiece = 0;
+            }
+            if (piece == pieces.size()) return false;
+            const std::size_t step = std::min(n - done, pieces[piece].size() - inPiece);
+            if (std::memcmp(buffer.get() + done, pieces[piece].data() + inPiece, step) != 0) return false;
+            done += step;
+            inPiece += step;
+        }
+        offset += static_cast<std::int64_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FileKeepIfUnchanged(std::string_view name, std::span<const std::span<const std::uint8_t>> pieces,
+                         FileRole role) {
+    std::int64_t length = 0;
+    for (const std::span<const std::uint8_t> piece : pieces) length += static_cast<std::int64_t>(piece.size());
+    const platform::FileFacts facts = platform::OsExamine(name);
+    if (facts.kind != platform::FileKind::Regular || !facts.writable || IsInput(facts.identity) ||
+        facts.size != length) {
+        return false;
+    }
+    const platform::FileHandle old = platform::OsOpen(name, platform::OpenMode::Read);
+    if (old == platform::kInvalidFile) return false;
+    // The file opened must be the one examined, at the length examined.
+    const platform::FileFacts opened = platform::OsExamineOpen(old);
+    const bool same = opened.kind == platform::FileKind::Regular && opened.identity == facts.identity &&
+                      opened.size == length && HoldsPieces(old, length, pieces);
+    platform::OsClose(old);
+    if (!same || !platform::OsRenewTime(name)) return false;
+    if (role == FileRole::Output) g_files.outputKept = true;
+    return true;
+}
+
 StaleRemoval FileRemoveStale(std::string_view name) {
     const platform::FileFacts facts = platform::OsExamine(name);
     if (facts.kind == platform::FileKind::Missing) return StaleRemoval::Missing;

@@ -141,6 +141,17 @@ bool FileErase(std::string_view name);
 bool FileRename(std::string_view newName, std::string_view oldName);
 bool FileRenameSlot(int toSlot, int fromSlot);
 
+// Keeps the file `name` as it is when it already holds exactly the bytes of
+// `pieces`, one after the other, and is a file a FileMode::Write open would
+// replace (an ordinary file this process may write that was not read in
+// this run): its modification time is renewed as a write would, and true
+// is returned (with `role` Output, the output counts as kept). Otherwise,
+// and on any failure while comparing, nothing is changed and false is
+// returned: the caller then writes the file as a replacement. An
+// unchanged program compiled again so makes no work file at all.
+bool FileKeepIfUnchanged(std::string_view name, std::span<const std::span<const std::uint8_t>> pieces,
+                         FileRole role);
+
 // Marks or unmarks an open file for deletion when it is closed. Only a
 // replacement's work file is ever deleted; on other files the mark has no
 // effect.

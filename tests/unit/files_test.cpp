@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
 #include "source/files.h"
@@ -148,6 +149,61 @@ TEST_F(FilesTest, IdenticalReplacementKeepsTheOldFileWithANewTime) {
         EXPECT_EQ(after.st_ino == before.st_ino, old == "abXdef") << old;
         EXPECT_EQ(Read(target), "abXdef");
     }
+}
+
+// The compiled file is compared before any work file is made: an old file
+// with exactly the bytes of the pieces, wherever the pieces and the chunks
+// read meet, is kept with a new time; any difference, and any file a
+// replacement could not take the place of, leaves everything as it was
+// for the writer to replace.
+TEST_F(FilesTest, UnchangedPiecesKeepTheOldFileWithoutAWorkFile) {
+    const std::string big(40000, 'x');  // more than two chunks of the comparison
+    std::string bigChanged = big;
+    bigChanged[33000] = 'y';  // in the third chunk
+    struct Case {
+        std::string oldText;
+        std::vector<std::string> pieces;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"header|code", {"header", "|", "", "code"}, true},
+        {"", {}, true},
+        {"", {""}, true},
+        {"header|code", {"header", "|", "codE"}, false},
+        {"header|code", {"header", "|", "code", "!"}, false},  // longer
+        {"header|code", {"header", "|"}, false},               // shorter
+        {big, {big.substr(0, 100), big.substr(100, 20000), big.substr(20100)}, true},
+        {bigChanged, {big.substr(0, 16384), big.substr(16384)}, false},
+    };
+    for (const Case& c : cases) {
+        quip::g_files.outputKept = false;
+        const std::string target = WriteFile("out.mac", c.oldText);
+        const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+        fs::last_write_time(target, longAgo);
+        std::vector<std::span<const std::uint8_t>> pieces;
+        for (const std::string& piece : c.pieces) pieces.push_back(BytesOf(piece));
+        EXPECT_EQ(quip::FileKeepIfUnchanged(target, pieces, quip::FileRole::Output), c.kept) << c.pieces.size();
+        EXPECT_EQ(quip::OutputKept(), c.kept);
+        EXPECT_EQ(fs::last_write_time(target) > longAgo + std::chrono::hours(1), c.kept);
+        EXPECT_EQ(Read(target), c.oldText);
+        EXPECT_EQ(Entries(), std::set<std::string>{"out.mac"});
+        EXPECT_EQ(Output(), "");
+    }
+
+    // Files a replacement may not take the place of are never kept here
+    // (the writer's open reports them): a missing file, a directory and a
+    // file read in this run. Nothing is made or changed.
+    const std::vector<std::span<const std::uint8_t>> same = {BytesOf("text")};
+    fs::remove(Dir() + "/out.mac");
+    EXPECT_FALSE(quip::FileKeepIfUnchanged(Dir() + "/out.mac", same, quip::FileRole::Output));
+    fs::create_directory(Dir() + "/dir.mac");
+    EXPECT_FALSE(quip::FileKeepIfUnchanged(Dir() + "/dir.mac", same, quip::FileRole::Output));
+    const std::string source = WriteFile("a.s", "text");
+    ASSERT_NE(quip::FileOpenOrFail(FileMode::Read, source), kNoFile);
+    EXPECT_FALSE(quip::FileKeepIfUnchanged(source, same, quip::FileRole::Output));
+    EXPECT_EQ(Read(source), "text");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"a.s", "dir.mac"}));
+    EXPECT_EQ(Output(), "");
 }
 
 // A name with a final dot asks for no extension: the file has the name
