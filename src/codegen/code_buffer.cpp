@@ -1,5 +1,6 @@
 #include "codegen/code_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -78,6 +79,18 @@ void AllocateCodeBuffer() {
         request /= 2;
     }
     ReportNoPosition(Msg::OutOfMemory);
+}
+
+// Realistic programs compile to about 0.4 bytes of code per source byte;
+// a quarter leaves room for comments and declarations, since a page made
+// present and never used costs about half of what the fault it saves
+// would have.
+constexpr std::int64_t kSourceBytesPerCodeByte = 4;
+
+void ExpectCodeFor(std::int64_t sourceBytes) {
+    if (!g_code.bytes || sourceBytes <= 0) return;
+    const std::int64_t expected = std::min<std::int64_t>(sourceBytes / kSourceBytesPerCodeByte, g_code.capacity);
+    platform::MakePresent(g_code.bytes.get(), static_cast<std::size_t>(expected));
 }
 
 void LeaveCodeBufferToSystem() { static_cast<void>(g_code.bytes.release()); }

@@ -66,6 +66,9 @@ struct CodeBufferState {
 extern CodeBufferState g_code;
 
 void AllocateCodeBuffer();
+// The main source has `sourceBytes` bytes: the pages its code will surely
+// reach are made present at once rather than one fault at a time.
+void ExpectCodeFor(std::int64_t sourceBytes);
 // The process ends: the system takes the buffer back with the rest of the
 // address space, which saves the call that would give it back first.
 void LeaveCodeBufferToSystem();

@@ -388,7 +388,8 @@ void CompileOneFile() {
     if (o.burnIn) UiMacroSymbol()->value = 1;
     AllocateCodeBuffer();
     NameSourceFile(o);
-    OpenSource(SourcePos{}, o.sourceName);
+    const int source = OpenSource(SourcePos{}, o.sourceName);
+    if (source != kNoFile) ExpectCodeFor(FileSize(source));
     g_driver.mainSourceOpened = true;
     ConsoleNewLine();
     PrintFileHeader(0);

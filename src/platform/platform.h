@@ -60,6 +60,10 @@ void PrepareHeap();
 // Freed with FreeZeroedBlock and the same size.
 void* AllocateZeroedBlock(std::size_t size);
 void FreeZeroedBlock(void* block, std::size_t size);
+// Makes the first `size` bytes of such a block present at once, where the
+// system can be asked (a page made present on first touch costs a fault
+// each, about twice as much on a virtual machine); elsewhere nothing.
+void MakePresent(void* block, std::size_t size);
 
 // Whether standard output is a console (a character device).
 bool StdoutIsConsole();
@@ -290,10 +294,12 @@ std::int64_t MonotonicMilliseconds();
 // whose processors are all busy, and a short compilation now never yields.
 // The clock is first read at the kYieldFirstReading-th call: that first
 // reading costs a short compilation more than its whole yielding is worth
-// (the system's clock pages are made present then), and so many
-// procedures take well below the interval.
+// (the system's two clock pages are made present then, about 20
+// microseconds on a virtual machine, 1 % of a 60 KB program of 90
+// procedures), and so many procedures of common size (about 90 KB of
+// source) take well below the interval.
 inline constexpr std::int64_t kYieldInterval = 10;
-inline constexpr std::uint32_t kYieldFirstReading = 32;
+inline constexpr std::uint32_t kYieldFirstReading = 128;
 void YieldTimeSlice();
 
 // Ends the process with `code`. Standard output must be flushed before.

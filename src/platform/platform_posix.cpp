@@ -357,6 +357,32 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
 
 // The part of the heap made present at start-up (see PrepareHeap).
 constexpr std::size_t kPresentHeapBytes = 64 * 1024;
+// The part the module states' own construction fills, before the program
+// starts: the name table's first room and its index.
+constexpr std::size_t kConstructionHeapBytes = 32 * 1024;
+
+namespace {
+
+// A block of `size` bytes taken from the heap's top, made present, and
+// given back, so that the next blocks the heap hands out lie on present
+// pages; a system without the request ignores it.
+void PopulateHeapTop([[maybe_unused]] std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+    void* probe = std::malloc(size);
+    if (probe != nullptr) {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<std::uintptr_t>(probe) & ~(page - 1);
+        ::madvise(reinterpret_cast<void*>(start), size, MADV_POPULATE_WRITE);
+        std::free(probe);
+    }
+#endif
+}
+
+// Runs before the module states are constructed (the constructors of the
+// C++ objects come after those of a set priority).
+[[gnu::constructor(101)]] void PopulateConstructionHeap() { PopulateHeapTop(kConstructionHeapBytes); }
+
+}  // namespace
 
 void PrepareHeap() {
 #if defined(__GLIBC__)
@@ -366,21 +392,11 @@ void PrepareHeap() {
     ::mallopt(M_TOP_PAD, 256 * 1024);
     ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
-#if defined(MADV_POPULATE_WRITE)
     // Every compilation touches the first few dozen pages of the heap, and
     // a page made present on first touch costs a fault each, which on a
     // virtual machine is dearer than the work done on that page. Asking
-    // for them at once costs about half. A block of that size taken from
-    // the heap's top and given back makes the heap reach that far and
-    // tells where its top begins; a system without the request ignores it.
-    void* probe = std::malloc(kPresentHeapBytes);
-    if (probe != nullptr) {
-        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const auto start = reinterpret_cast<std::uintptr_t>(probe) & ~(page - 1);
-        ::madvise(reinterpret_cast<void*>(start), kPresentHeapBytes, MADV_POPULATE_WRITE);
-        std::free(probe);
-    }
-#endif
+    // for them at once costs about half.
+    PopulateHeapTop(kPresentHeapBytes);
 }
 
 // Anonymous pages are zero when first touched, and only touched pages are
@@ -392,6 +408,12 @@ void* AllocateZeroedBlock(std::size_t size) {
 
 void FreeZeroedBlock(void* block, std::size_t size) {
     if (block != nullptr) ::munmap(block, size);
+}
+
+void MakePresent([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+    if (block != nullptr && size > 0) ::madvise(block, size, MADV_POPULATE_WRITE);
+#endif
 }
 
 void EnsureStandardStreams() {

@@ -150,6 +150,8 @@ void FreeZeroedBlock(void* block, std::size_t /*size*/) {
     if (block != nullptr) ::VirtualFree(block, 0, MEM_RELEASE);
 }
 
+void MakePresent(void* /*block*/, std::size_t /*size*/) {}
+
 // A standard handle that is missing, or whose value names no open handle
 // (a parent can pass such a value), is replaced by the null device: the
 // system may otherwise give that very value to a file opened later.

@@ -373,6 +373,13 @@ std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot) {
     return n;
 }
 
+std::int64_t FileSize(int slot) {
+    FileRecord* record = OpenRecordOrFail(slot);
+    if (record == nullptr) return -1;
+    const platform::FileFacts facts = platform::OsExamineOpen(record->handle);
+    return facts.kind == platform::FileKind::Unknown ? -1 : facts.size;
+}
+
 bool FileWrite(std::span<const std::uint8_t> data, int slot) {
     const std::span<const std::uint8_t> pieces[] = {data};
     return FileWriteGather(pieces, slot);

@@ -133,6 +133,8 @@ bool FileClose(int slot);
 // Closes the most recently opened stack record and takes it off the stack.
 void FileCloseTop();
 std::int64_t FileRead(std::span<std::uint8_t> buffer, int slot);
+// The length of the open file of `slot` (-1 when it cannot be told).
+std::int64_t FileSize(int slot);
 bool FileWrite(std::span<const std::uint8_t> data, int slot);
 // Writes the pieces one after the other, in one system call where it can.
 bool FileWriteGather(std::span<const std::span<const std::uint8_t>> pieces, int slot);
