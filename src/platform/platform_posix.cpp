@@ -363,18 +363,25 @@ constexpr std::size_t kConstructionHeapBytes = 32 * 1024;
 
 namespace {
 
-// A block of `size` bytes taken from the heap's top, made present, and
-// given back, so that the next blocks the heap hands out lie on present
-// pages; a system without the request ignores it.
+// Makes the `size` bytes from the heap's top on present, so that the next
+// blocks the heap hands out lie on present pages; a system without the
+// request ignores it. A byte taken from the top and given back tells where
+// the top begins. Where the heap does not reach that far yet, a block of
+// that size taken and given back makes it (the heap then marks the rest of
+// the top just behind the block, which faults that one page).
 void PopulateHeapTop([[maybe_unused]] std::size_t size) {
 #if defined(MADV_POPULATE_WRITE)
-    void* probe = std::malloc(size);
-    if (probe != nullptr) {
-        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const auto start = reinterpret_cast<std::uintptr_t>(probe) & ~(page - 1);
-        ::madvise(reinterpret_cast<void*>(start), size, MADV_POPULATE_WRITE);
+    void* mark = std::malloc(1);
+    if (mark == nullptr) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(mark) & ~(page - 1);
+    if (start + size > reinterpret_cast<std::uintptr_t>(::sbrk(0))) {
+        // Volatile, so that the compiler keeps a block it sees unused.
+        void* volatile probe = std::malloc(size);
         std::free(probe);
     }
+    ::madvise(reinterpret_cast<void*>(start), size, MADV_POPULATE_WRITE);
+    std::free(mark);
 #endif
 }
 
