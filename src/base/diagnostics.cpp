@@ -1,6 +1,7 @@
 #include "base/diagnostics.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -84,11 +85,11 @@ std::string FormatMessage(std::string_view format, std::initializer_list<FormatA
     const FormatArg* arg = args.begin();
     std::size_t i = 0;
     while (i < format.size()) {
-        char c = format[i++];
-        if (c != '%') {
-            out.push_back(c);
-            continue;
-        }
+        // The text up to the next conversion goes over in one piece.
+        const std::size_t percent = std::min(format.find('%', i), format.size());
+        out.append(format.substr(i, percent - i));
+        if (percent == format.size()) break;
+        i = percent + 1;
         // An optional field width, read as a decimal number.
         NumberText width = ParseNumberText(10, format.substr(i));
         char fill = (width.consumed > 0 && format[i] == '0') ? '0' : ' ';
@@ -154,6 +155,36 @@ SourcePos CurrentPosition() {
 
 }  // namespace
 
+namespace {
+
+// " (line,column)", padded with spaces to the field's width or cut to it.
+// Written in place: every message prints one.
+struct PositionText {
+    static constexpr std::size_t kMaxNumber = 11;  // "-2147483648"
+    std::array<char, 2 * kMaxNumber + 4> chars{};
+    std::size_t size = 0;
+    operator std::string_view() const { return {chars.data(), size}; }
+};
+static_assert(PositionText::kMaxNumber * 2 + 4 >= kPositionWidth);
+
+PositionText PositionField(SourcePos pos) {
+    PositionText out;
+    char* const end = out.chars.data() + out.chars.size();
+    char* p = out.chars.data();
+    *p++ = ' ';
+    *p++ = '(';
+    p = std::to_chars(p, end, pos.line).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, end, pos.column).ptr;
+    *p++ = ')';
+    const auto written = static_cast<std::size_t>(p - out.chars.data());
+    std::fill(p, out.chars.data() + std::max(written, kPositionWidth), ' ');
+    out.size = kPositionWidth;
+    return out;
+}
+
+}  // namespace
+
 void ReportLine(std::string_view text, SourcePos pos, int code) {
     if (code < kFirstErrorCode && IsSwitchedOff(code)) return;
     // Symbols declared from the command line have no file of their own.
@@ -164,9 +195,7 @@ void ReportLine(std::string_view text, SourcePos pos, int code) {
     g_diag.exitLevel = std::max(g_diag.exitLevel, level / kLevelStep);
     PrintText(SeverityField(level, code));
 
-    std::string position = " (" + std::to_string(pos.line) + "," + std::to_string(pos.column) + ")";
-    position.resize(kPositionWidth, ' ');
-    ConsolePrint(position);
+    ConsolePrint(PositionField(pos));
     ConsolePrint(text);
     ConsoleNewLine();
     ClearLinePending();

@@ -2,6 +2,7 @@
 // and exit levels, and the console writer and reader.
 #include "compiler_fixture.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ TEST_F(DiagnosticsTest, LineLayoutBySeverity) {
         {229, 7, 2, "Unknown warning parameter 'x'", "Error   2229  (7,2)      Unknown warning parameter 'x'\n", -1},
         // The position field is cut to twelve characters.
         {205, 123456, 1234, "invalid number", "Error   2205  (123456,123invalid number\n", -1},
+        // The widest numbers there are, written in place before the cut.
+        {205, INT_MIN, INT_MIN, "invalid number", "Error   2205  (-214748364invalid number\n", -1},
     };
     for (const Case& c : cases) {
         FreshRun();
