@@ -98,6 +98,7 @@ void WriteOutputFile(Options& o, std::span<const std::span<const std::uint8_t>> 
     }
     int slot = OpenNamedOutput(o);
     if (slot == kNoFile) return;
+    SetAlreadyCompared(slot);
     FileWriteGather(parts, slot);
     SetDeleteOnClose(slot, false);
 }

@@ -274,7 +274,8 @@ struct Commit {
 // facts of its open; any other is examined by name.
 Commit PrepareCommit(const FileRecord& record) {
     Commit commit;
-    commit.unchanged = record.replacedLength == record.length && OldFileMatches(record, commit.facts);
+    commit.unchanged = !record.alreadyCompared && record.replacedLength == record.length &&
+                       OldFileMatches(record, commit.facts);
     if (!commit.unchanged) commit.facts = platform::OsExamine(record.name, platform::Writability::Skipped);
     return commit;
 }
@@ -504,6 +505,10 @@ bool FileKeepIfUnchanged(std::string_view name, std::span<const std::span<const 
     if (!same || !platform::OsRenewTime(name)) return false;
     if (role == FileRole::Output) g_files.outputKept = true;
     return true;
+}
+
+void SetAlreadyCompared(int slot) {
+    if (IsValidSlot(slot)) RecordOf(slot).alreadyCompared = true;
 }
 
 StaleRemoval FileRemoveStale(std::string_view name) {

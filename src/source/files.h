@@ -85,6 +85,7 @@ struct FileRecord {
     std::int64_t position = 0;       // where the next read or write goes
     std::int64_t length = 0;         // a replacement: the end of what was written
     std::int64_t replacedLength = -1;  // a replacement: the old file's length at the open (-1: none)
+    bool alreadyCompared = false;    // a replacement whose writer compared the old file with it
 };
 
 // The outputs the run writes, each remembered by its slot once open.
@@ -153,6 +154,10 @@ bool FileRenameSlot(int toSlot, int fromSlot);
 // unchanged program compiled again so makes no work file at all.
 bool FileKeepIfUnchanged(std::string_view name, std::span<const std::span<const std::uint8_t>> pieces,
                          FileRole role);
+// The writer of the replacement in `slot` compared the old file with its
+// content already (FileKeepIfUnchanged, which did not keep it): closing the
+// slot renames the work file without comparing the two again.
+void SetAlreadyCompared(int slot);
 
 // Marks or unmarks an open file for deletion when it is closed. Only a
 // replacement's work file is ever deleted; on other files the mark has no

@@ -204,6 +204,20 @@ TEST_F(FilesTest, UnchangedPiecesKeepTheOldFileWithoutAWorkFile) {
     EXPECT_EQ(Read(source), "text");
     EXPECT_EQ(Entries(), (std::set<std::string>{"a.s", "dir.mac"}));
     EXPECT_EQ(Output(), "");
+
+    // A writer that compared already has its work file renamed at close
+    // without a second comparison, even over equal bytes.
+    const std::string target = WriteFile("out.mac", "text");
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    int slot = WriteReplacement(target, "text");
+    quip::SetAlreadyCompared(slot);
+    quip::SetDeleteOnClose(slot, false);
+    EXPECT_TRUE(quip::FileClose(slot));
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(Read(target), "text");
 }
 
 // A name with a final dot asks for no extension: the file has the name
