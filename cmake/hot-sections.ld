@@ -451,6 +451,7 @@ SECTIONS
     *libc.a:dl-setup_hash.o(.text)
     *libc.a:pthread_mutex_lock.o(.text)
     *libc.a:strrchr-evex.o(.text.evex)
+    *(.text._ZN4quip18SetAlreadyComparedEi)
   }
 }
 INSERT BEFORE .text;
