@@ -234,31 +234,45 @@ bool ReadExactlyAt(platform::FileHandle file, std::int64_t offset, std::span<std
     return true;
 }
 
-// Whether the file that the complete, still open work file of `record`
-// replaces holds the very same bytes: an ordinary file, not read in this
-// run, of the work file's length. Recompiling an unchanged program makes
-// the same output; the old file is then kept, which writes nothing to the
-// disk. Its facts (links followed) come with its open and are left in
-// `facts`; the length is that of the open file, so all of both is
-// compared. A failure to read counts as a difference.
-bool OldFileMatches(const FileRecord& record, platform::FileFacts& facts) {
-    const platform::FileHandle old = platform::OsOpen(record.name, platform::OpenMode::Read);
+// The stretch of an old file read at a time to compare it.
+constexpr std::size_t kCompareChunk = 16 * 1024;
+
+// Whether the file `name` holds exactly `length` bytes as expected: an
+// ordinary file, not read in this run, each chunk of which
+// `matches(offset, chunk)` accepts (they come in order). Its facts (links
+// followed) come with its open and are left in `facts`; the length is that
+// of the open file, so all of it is compared. A failure to read counts as
+// a difference.
+template <typename Matches>
+bool OldFileHolds(std::string_view name, std::int64_t length, Matches matches, platform::FileFacts& facts) {
+    const platform::FileHandle old = platform::OsOpen(name, platform::OpenMode::Read);
     if (old == platform::kInvalidFile) return false;
     facts = platform::OsExamineOpen(old);
-    bool same = facts.kind == platform::FileKind::Regular && !IsInput(facts.identity) && facts.size == record.length;
-    constexpr std::size_t kChunk = 4 * 1024;
+    bool same = facts.kind == platform::FileKind::Regular && !IsInput(facts.identity) && facts.size == length;
     // Left uninitialized: only what is read into it is ever touched.
-    const auto buffer = same ? std::make_unique_for_overwrite<std::uint8_t[]>(2 * kChunk) : nullptr;
-    for (std::int64_t done = 0; same && done < record.length;) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(record.length - done, kChunk));
-        const std::span<std::uint8_t> mine(buffer.get(), n);
-        const std::span<std::uint8_t> theirs(buffer.get() + kChunk, n);
-        same = ReadExactlyAt(record.handle, done, mine) && ReadExactlyAt(old, done, theirs) &&
-               std::memcmp(mine.data(), theirs.data(), n) == 0;
+    const auto buffer = same ? std::make_unique_for_overwrite<std::uint8_t[]>(kCompareChunk) : nullptr;
+    for (std::int64_t done = 0; same && done < length;) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(length - done, kCompareChunk));
+        const std::span<std::uint8_t> chunk(buffer.get(), n);
+        same = ReadExactlyAt(old, done, chunk) && matches(done, chunk);
         done += static_cast<std::int64_t>(n);
     }
     platform::OsClose(old);
     return same;
+}
+
+// Whether the file that the complete, still open work file of `record`
+// replaces holds the very same bytes. Recompiling an unchanged program
+// makes the same output; the old file is then kept, which writes nothing
+// to the disk.
+bool OldFileMatches(const FileRecord& record, platform::FileFacts& facts) {
+    std::unique_ptr<std::uint8_t[]> mine;  // the work file's chunk, made on the first
+    const auto sameAsWork = [&](std::int64_t offset, std::span<const std::uint8_t> chunk) {
+        if (!mine) mine = std::make_unique_for_overwrite<std::uint8_t[]>(kCompareChunk);
+        return ReadExactlyAt(record.handle, offset, std::span(mine.get(), chunk.size())) &&
+               std::memcmp(mine.get(), chunk.data(), chunk.size()) == 0;
+    };
+    return OldFileHolds(record.name, record.length, sameAsWork, facts);
 }
 
 // What is to become of a complete work file, decided while it is still
@@ -452,57 +466,36 @@ bool IsInputFile(std::string_view name) {
     return facts.kind == platform::FileKind::Regular && IsInput(facts.identity);
 }
 
-namespace {
-
-// Whether the open `file`, of `length` bytes, holds exactly the bytes of
-// `pieces`: it is read a chunk at a time and each chunk compared with the
-// stretch of the pieces at its place.
-bool HoldsPieces(platform::FileHandle file, std::int64_t length,
-                 std::span<const std::span<const std::uint8_t>> pieces) {
-    constexpr std::size_t kChunk = 16 * 1024;
-    // Left uninitialized: only what is read into it is ever touched.
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kChunk);
-    std::int64_t offset = 0;
-    std::size_t piece = 0;     // the piece the next byte to compare lies in
-    std::size_t inPiece = 0;   // and its place there
-    while (offset < length) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(length - offset, kChunk));
-        if (!ReadExactlyAt(file, offset, std::span(buffer.get(), n))) return false;
-        for (std::size_t done = 0; done < n;) {
-            while (piece < pieces.size() && inPiece == pieces[piece].size()) {
-                ++piece;
-                inPiece = 0;
-            }
-            if (piece == pieces.size()) return false;
-            const std::size_t step = std::min(n - done, pieces[piece].size() - inPiece);
-            if (std::memcmp(buffer.get() + done, pieces[piece].data() + inPiece, step) != 0) return false;
-            done += step;
-            inPiece += step;
-        }
-        offset += static_cast<std::int64_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 bool FileKeepIfUnchanged(std::string_view name, std::span<const std::span<const std::uint8_t>> pieces,
                          FileRole role) {
     std::int64_t length = 0;
     for (const std::span<const std::uint8_t> piece : pieces) length += static_cast<std::int64_t>(piece.size());
-    const platform::FileFacts facts = platform::OsExamine(name);
-    if (facts.kind != platform::FileKind::Regular || !facts.writable || IsInput(facts.identity) ||
-        facts.size != length) {
-        return false;
-    }
-    const platform::FileHandle old = platform::OsOpen(name, platform::OpenMode::Read);
-    if (old == platform::kInvalidFile) return false;
-    // The file opened must be the one examined, at the length examined.
-    const platform::FileFacts opened = platform::OsExamineOpen(old);
-    const bool same = opened.kind == platform::FileKind::Regular && opened.identity == facts.identity &&
-                      opened.size == length && HoldsPieces(old, length, pieces);
-    platform::OsClose(old);
-    if (!same || !platform::OsRenewTime(name)) return false;
+    // The chunks come in order: the next byte to compare lies at `inPiece`
+    // of piece `piece`.
+    std::size_t piece = 0;
+    std::size_t inPiece = 0;
+    const auto samePieces = [&](std::int64_t /*offset*/, std::span<const std::uint8_t> chunk) {
+        for (std::size_t done = 0; done < chunk.size();) {
+            if (piece == pieces.size()) return false;
+            const std::size_t step = std::min(chunk.size() - done, pieces[piece].size() - inPiece);
+            if (std::memcmp(chunk.data() + done, pieces[piece].data() + inPiece, step) != 0) return false;
+            done += step;
+            inPiece += step;
+            if (inPiece == pieces[piece].size()) {
+                ++piece;
+                inPiece = 0;
+            }
+        }
+        return true;
+    };
+    // Only a file a replacement would take the place of is kept: the
+    // examination by name, which an earlier one of the same name answers,
+    // settles a missing, protected or other-sized file before any open.
+    const platform::FileFacts examined = platform::OsExamine(name);
+    if (examined.kind != platform::FileKind::Regular || !examined.writable || examined.size != length) return false;
+    platform::FileFacts opened;
+    if (!OldFileHolds(name, length, samePieces, opened) || opened.identity != examined.identity) return false;
+    if (!platform::OsRenewTime(name)) return false;
     if (role == FileRole::Output) g_files.outputKept = true;
     return true;
 }
