@@ -60,7 +60,8 @@ void PrepareHeap();
 // Freed with FreeZeroedBlock and the same size.
 void* AllocateZeroedBlock(std::size_t size);
 void FreeZeroedBlock(void* block, std::size_t size);
-// Makes the first `size` bytes of such a block present at once, where the
+// Makes the `size` bytes of writable memory from `block` on (a page-aligned
+// address, such as that of a block above) present at once, where the
 // system can be asked (a page made present on first touch costs a fault
 // each, about twice as much on a virtual machine); elsewhere nothing.
 void MakePresent(void* block, std::size_t size);

@@ -355,6 +355,12 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
     return result;
 }
 
+void MakePresent([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+    if (block != nullptr && size > 0) ::madvise(block, size, MADV_POPULATE_WRITE);
+#endif
+}
+
 // The part of the heap made present at start-up (see PrepareHeap).
 constexpr std::size_t kPresentHeapBytes = 64 * 1024;
 // The part the module states' own construction fills, before the program
@@ -380,7 +386,7 @@ void PopulateHeapTop([[maybe_unused]] std::size_t size) {
         void* volatile probe = std::malloc(size);
         std::free(probe);
     }
-    ::madvise(reinterpret_cast<void*>(start), size, MADV_POPULATE_WRITE);
+    MakePresent(reinterpret_cast<void*>(start), size);
     std::free(mark);
 #endif
 }
@@ -415,12 +421,6 @@ void* AllocateZeroedBlock(std::size_t size) {
 
 void FreeZeroedBlock(void* block, std::size_t size) {
     if (block != nullptr) ::munmap(block, size);
-}
-
-void MakePresent([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
-#if defined(MADV_POPULATE_WRITE)
-    if (block != nullptr && size > 0) ::madvise(block, size, MADV_POPULATE_WRITE);
-#endif
 }
 
 void EnsureStandardStreams() {
