@@ -478,7 +478,8 @@ bool FileKeepIfUnchanged(std::string_view name, std::span<const std::span<const 
         for (std::size_t done = 0; done < chunk.size();) {
             if (piece == pieces.size()) return false;
             const std::size_t step = std::min(chunk.size() - done, pieces[piece].size() - inPiece);
-            if (std::memcmp(chunk.data() + done, pieces[piece].data() + inPiece, step) != 0) return false;
+            // An empty piece may have no data at all: it is only stepped over.
+            if (step > 0 && std::memcmp(chunk.data() + done, pieces[piece].data() + inPiece, step) != 0) return false;
             done += step;
             inPiece += step;
             if (inPiece == pieces[piece].size()) {

@@ -190,6 +190,13 @@ TEST_F(FilesTest, UnchangedPiecesKeepTheOldFileWithoutAWorkFile) {
         EXPECT_EQ(Output(), "");
     }
 
+    // A piece with no data at all (an empty table) is stepped over.
+    {
+        const std::string target = WriteFile("out.mac", "text");
+        const std::vector<std::span<const std::uint8_t>> pieces = {{}, BytesOf("text"), {}};
+        EXPECT_TRUE(quip::FileKeepIfUnchanged(target, pieces, quip::FileRole::Output));
+    }
+
     // Files a replacement may not take the place of are never kept here
     // (the writer's open reports them): a missing file, a directory and a
     // file read in this run. Nothing is made or changed.
