@@ -89,7 +89,8 @@ void OpenOutputFile(Options& o) {
 
 // An old file with the very same bytes is kept before any work file is
 // made: recompiling an unchanged program, the common case of a build, then
-// writes nothing.
+// writes nothing. The name is made again, as OpenOutputFile makes it: a
+// directory that now holds the output's name takes the file inside.
 void WriteOutputFile(Options& o, std::span<const std::span<const std::uint8_t>> parts) {
     NameOutputFiles(o);
     if (FileKeepIfUnchanged(o.outputName, parts, FileRole::Output)) {
