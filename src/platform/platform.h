@@ -53,6 +53,9 @@ void EnsureStandardStreams();
 // Sets up the heap for a short run that frees its memory only at the end
 // (where the C library can be told so).
 void PrepareHeap();
+// Makes the next `size` bytes the heap will hand out present at once, where
+// the system can be asked (see MakePresent); elsewhere nothing.
+void ExpectHeapUse(std::size_t size);
 
 // A block of `size` zeroed bytes straight from the system, whose pages are
 // made present only when first touched (a buffer that is mostly never

@@ -361,11 +361,13 @@ void MakePresent([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size
 #endif
 }
 
-// The part of the heap made present at start-up (see PrepareHeap).
-constexpr std::size_t kPresentHeapBytes = 64 * 1024;
 // The part the module states' own construction fills, before the program
 // starts: the name table's first room and its index.
 constexpr std::size_t kConstructionHeapBytes = 32 * 1024;
+// The part every run fills after that, whatever it compiles: the symbol
+// tables' first records, the names of the files, the source's buffer and
+// the comparison of the output.
+constexpr std::size_t kStartUpHeapBytes = 16 * 1024;
 
 namespace {
 
@@ -377,6 +379,7 @@ namespace {
 // the top just behind the block, which faults that one page).
 void PopulateHeapTop([[maybe_unused]] std::size_t size) {
 #if defined(MADV_POPULATE_WRITE)
+    if (size == 0) return;
     void* mark = std::malloc(1);
     if (mark == nullptr) return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -397,6 +400,13 @@ void PopulateHeapTop([[maybe_unused]] std::size_t size) {
 
 }  // namespace
 
+// A page made present on first touch costs a fault each, which on a
+// virtual machine is dearer than the work done on that page; asking for
+// the pages a compilation will surely touch at once costs less. A page
+// asked for and never touched costs about as much as a fault, so the
+// caller asks only for what it expects.
+void ExpectHeapUse(std::size_t size) { PopulateHeapTop(size); }
+
 void PrepareHeap() {
 #if defined(__GLIBC__)
     // A compilation is short and its memory is freed only at the end: the
@@ -405,11 +415,7 @@ void PrepareHeap() {
     ::mallopt(M_TOP_PAD, 256 * 1024);
     ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
-    // Every compilation touches the first few dozen pages of the heap, and
-    // a page made present on first touch costs a fault each, which on a
-    // virtual machine is dearer than the work done on that page. Asking
-    // for them at once costs about half.
-    PopulateHeapTop(kPresentHeapBytes);
+    ExpectHeapUse(kStartUpHeapBytes);
 }
 
 // Anonymous pages are zero when first touched, and only touched pages are

@@ -140,6 +140,7 @@ bool IsOpenHandle(HANDLE handle) {
 
 // The system heap needs no tuning for short runs.
 void PrepareHeap() {}
+void ExpectHeapUse(std::size_t /*size*/) {}
 
 // Committed pages are zero and are made present only when first touched.
 void* AllocateZeroedBlock(std::size_t size) {
