@@ -53,8 +53,9 @@ void EnsureStandardStreams();
 // Sets up the heap for a short run that frees its memory only at the end
 // (where the C library can be told so).
 void PrepareHeap();
-// Makes the next `size` bytes the heap will hand out present at once, where
-// the system can be asked (see MakePresent); elsewhere nothing.
+// Makes `size` more bytes of the heap present at once, where the system can
+// be asked (see MakePresent): those the heap will hand out next, beyond any
+// made present by an earlier request. Elsewhere nothing.
 void ExpectHeapUse(std::size_t size);
 
 // A block of `size` zeroed bytes straight from the system, whose pages are
@@ -251,6 +252,9 @@ struct PlatformState {
     std::int64_t lastYield = -1;        // MonotonicMilliseconds of the last yield; -1: none yet
     std::uint64_t yields = 0;           // yields done
     std::uint32_t yieldCalls = 0;       // calls of YieldTimeSlice before the clock is first read
+    // Where the part of the heap made present on request ends (systems that
+    // are asked; see ExpectHeapUse): a later request goes on from there.
+    std::uintptr_t heapPresentEnd = 0;
 
     void Reset();
 };

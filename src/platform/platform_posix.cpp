@@ -355,9 +355,13 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
     return result;
 }
 
+// A request for less than a page would spend a system call to save at
+// most one fault: it is not made.
 void MakePresent([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 #if defined(MADV_POPULATE_WRITE)
-    if (block != nullptr && size > 0) ::madvise(block, size, MADV_POPULATE_WRITE);
+    if (block != nullptr && size >= static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))) {
+        ::madvise(block, size, MADV_POPULATE_WRITE);
+    }
 #endif
 }
 
@@ -371,25 +375,28 @@ constexpr std::size_t kStartUpHeapBytes = 16 * 1024;
 
 namespace {
 
-// Makes the `size` bytes from the heap's top on present, so that the next
+// Makes `size` bytes present from the heap's top on, or from the end of
+// the part made present before where that lies further, so that the next
 // blocks the heap hands out lie on present pages; a system without the
 // request ignores it. A byte taken from the top and given back tells where
-// the top begins. Where the heap does not reach that far yet, a block of
-// that size taken and given back makes it (the heap then marks the rest of
-// the top just behind the block, which faults that one page).
+// the top begins. Where the heap does not reach that far yet, a block
+// taken and given back makes it (the heap then marks the rest of the top
+// just behind the block, which faults that one page).
 void PopulateHeapTop([[maybe_unused]] std::size_t size) {
 #if defined(MADV_POPULATE_WRITE)
     if (size == 0) return;
     void* mark = std::malloc(1);
     if (mark == nullptr) return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(mark) & ~(page - 1);
+    const auto top = reinterpret_cast<std::uintptr_t>(mark) & ~(page - 1);
+    const std::uintptr_t start = std::max(top, g_platform.heapPresentEnd);
     if (start + size > reinterpret_cast<std::uintptr_t>(::sbrk(0))) {
         // Volatile, so that the compiler keeps a block it sees unused.
-        void* volatile probe = std::malloc(size);
+        void* volatile probe = std::malloc(start + size - top);
         std::free(probe);
     }
     MakePresent(reinterpret_cast<void*>(start), size);
+    g_platform.heapPresentEnd = (start + size + page - 1) & ~(page - 1);
     std::free(mark);
 #endif
 }

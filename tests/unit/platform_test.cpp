@@ -7,6 +7,7 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -480,6 +481,25 @@ TEST(PlatformMemoryTest, ZeroedBlockIsZeroAndWritable) {
     EXPECT_EQ(block[0] + block[kSize - 1], 3);
     FreeZeroedBlock(block, kSize);
 }
+
+#if defined(MADV_POPULATE_WRITE)
+// A request for heap goes on where the pages made present before end, so
+// that two requests never spend a system call on the same pages.
+TEST(PlatformMemoryTest, HeapRequestsGoOnWhereTheLastOneEnded) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const PlatformState saved = g_platform;
+    g_platform.heapPresentEnd = 0;
+    ExpectHeapUse(4 * page);
+    const std::uintptr_t first = g_platform.heapPresentEnd;
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(first % page, 0u);
+    ExpectHeapUse(page + 1);  // a part of a page asks for the whole of it
+    EXPECT_EQ(g_platform.heapPresentEnd, first + 2 * page);
+    ExpectHeapUse(0);
+    EXPECT_EQ(g_platform.heapPresentEnd, first + 2 * page);
+    g_platform = saved;
+}
+#endif
 
 TEST(PlatformConsoleTest, StandardStreamsThroughPipes) {
     // Feed standard input from a pipe and capture standard output in one.
