@@ -367,7 +367,7 @@ void MakePresent([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size
 
 // The part the module states' own construction fills, before the program
 // starts: the name table's first room and its index.
-constexpr std::size_t kConstructionHeapBytes = 32 * 1024;
+constexpr std::size_t kConstructionHeapBytes = 24 * 1024;
 // The part every run fills after that, whatever it compiles: the symbol
 // tables' first records, the names of the files, the source's buffer and
 // the comparison of the output.

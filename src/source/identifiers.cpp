@@ -1,5 +1,6 @@
 #include "source/identifiers.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -69,6 +70,22 @@ void Grow() {
     }
 }
 
+// The texts of names are kept in chunks of this size, or of a longer text's.
+constexpr std::size_t kTextChunkSize = 2048;
+
+// A copy of `text` that lives as long as the table.
+std::string_view KeepText(std::string_view text) {
+    IdentifierState& st = g_identifiers;
+    if (st.textRoom.size() < text.size()) {
+        const std::size_t size = std::max(kTextChunkSize, text.size());
+        st.textRoom = {st.textChunks.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get(), size};
+    }
+    std::copy(text.begin(), text.end(), st.textRoom.begin());
+    const std::string_view kept(st.textRoom.data(), text.size());
+    st.textRoom = st.textRoom.subspan(text.size());
+    return kept;
+}
+
 NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot, const TextHead& foldedHead) {
     IdentifierState& st = g_identifiers;
     if (kSlotsPerName * (st.names.size() + 1) > st.slots.size()) {
@@ -77,7 +94,7 @@ NameId Insert(std::string_view text, std::uint32_t hash, std::size_t slot, const
     }
     const auto id = static_cast<NameId>(st.names.size());
     NameEntry& e = st.names.emplace_back();
-    e.text = text;
+    e.text = KeepText(text);
     e.hash = hash;
     e.foldedHead = foldedHead;
     e.underscored = !text.empty() && text.front() == '_' && text.back() == '_';

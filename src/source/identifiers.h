@@ -11,6 +11,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,18 +34,22 @@ struct IdentifierHooks {
 
 // What a name means to the language besides the program's own symbols.
 // The built-in rows and the named constant are searched on first request.
+// An entry fills one cache line of a 64-bit processor, so that a probe of
+// the lexer reads one line: its text is kept by the table (a keyword's is
+// the keyword table's own).
 struct NameEntry {
-    std::string text;                             // the spelling first met
-    std::uint32_t hash = 0;                       // NameHash(text)
+    std::string_view text;                        // the spelling first met
     TextHead foldedHead{};                        // FoldedHeadOf(text)
+    std::uint32_t hash = 0;                       // NameHash(text)
     TokenKind keyword = TokenKind::Identifier;    // Identifier: no keyword
     bool underscored = false;                     // written _NAME_: a named constant
     bool rowsKnown = false;                       // command and variable searched
+    bool constantKnown = false;                   // constant searched
     const tables::CommandEntry* command = nullptr;    // hidden and variant rows included
     const tables::EditorVariable* variable = nullptr; // hidden rows included
-    bool constantKnown = false;                   // constant searched
     const tables::NamedConstant* constant = nullptr;  // the row this text names as _TEXT_
 };
+static_assert(sizeof(NameEntry) <= 64, "a name entry fits in one cache line");
 
 // A new name table holds the keywords, then `defined`, with their index:
 // made with the state, so that no lookup has to ask whether the table is
@@ -56,6 +62,10 @@ struct IdentifierState {
     std::vector<NameEntry> names = StartingNameEntries();  // by NameId
     std::vector<NameId> slots = StartingNameIndex();  // the hash index, open addressing; kNoName: empty
     int slotShift = StartingSlotShift();              // 32 - log2(slots.size()): see FirstSlot
+    // The texts of the names met in the program, a chunk at a time: an
+    // entry's text never moves.
+    std::vector<std::unique_ptr<char[]>> textChunks;
+    std::span<char> textRoom;                         // the unused rest of the last chunk
     // Advanced by every Reset, so that holders of name ids (the symbol
     // tables, the current token) can tell ids of an earlier table.
     std::uint32_t generation = 0;
