@@ -34,9 +34,9 @@ struct IdentifierHooks {
 
 // What a name means to the language besides the program's own symbols.
 // The built-in rows and the named constant are searched on first request.
-// An entry fills one cache line of a 64-bit processor, so that a probe of
-// the lexer reads one line: its text is kept by the table (a keyword's is
-// the keyword table's own).
+// An entry takes 64 bytes on a 64-bit processor, so that the table's first
+// room for 256 names is four pages: its text is kept by the table (a
+// keyword's is the keyword table's own).
 struct NameEntry {
     std::string_view text;                        // the spelling first met
     TextHead foldedHead{};                        // FoldedHeadOf(text)
@@ -49,7 +49,7 @@ struct NameEntry {
     const tables::EditorVariable* variable = nullptr; // hidden rows included
     const tables::NamedConstant* constant = nullptr;  // the row this text names as _TEXT_
 };
-static_assert(sizeof(NameEntry) <= 64, "a name entry fits in one cache line");
+static_assert(sizeof(NameEntry) <= 64, "a name entry takes 64 bytes at most");
 
 // A new name table holds the keywords, then `defined`, with their index:
 // made with the state, so that no lookup has to ask whether the table is
