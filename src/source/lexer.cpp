@@ -380,7 +380,8 @@ bool ScanString() {
     return true;
 }
 
-// Comments do not nest: the first "*/" ends one.
+// Comments do not nest: the first "*/" ends one. The text between a star
+// or a line end and the next is skipped straight through the buffer.
 void SkipBlockComment() {
     const SourcePos started = ReadingPosition();
     ReadChar();
@@ -397,6 +398,9 @@ void SkipBlockComment() {
                 return;
             }
         } else if (!ConsumeLineEnd()) {
+            const std::size_t from = g_source.current.readIndex;
+            const std::size_t n = NextStopInBuffer<'*', '\n', '\r'>(from) - from;
+            if (n > 0) SkipInBuffer(n);
             ReadChar();
         }
     }

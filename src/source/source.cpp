@@ -120,12 +120,13 @@ bool ConsumeAnyLineEnd() {
     return true;
 }
 
-// Comments are skipped straight through the buffer, a buffer at a time.
+// Comments are skipped straight through the buffer, up to the line end, a
+// NUL byte (which the search stops at too, and which is stepped over) or
+// the buffer's end.
 void SkipRestOfLine() {
     while (!IsLineEndChar(g_source.current.currentChar) && g_source.current.currentChar != kEndOfFileChar) {
-        const SourceLevel& s = g_source.current;
-        std::size_t n = 0;
-        while (s.readIndex + n < s.count && !IsLineEndChar(s.buffer[s.readIndex + n])) ++n;
+        const std::size_t from = g_source.current.readIndex;
+        const std::size_t n = NextStopInBuffer<'\n', '\r'>(from) - from;
         if (n > 0) SkipInBuffer(n);
         ReadChar();
     }

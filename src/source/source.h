@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +100,33 @@ inline void SkipInBuffer(std::size_t n) {
 }
 
 inline bool IsLineEndChar(int c) { return c == '\n' || c == '\r'; }
+
+// Finding the next of a few bytes in the buffer, eight bytes at a time: a
+// byte equal to `c` in a word read low byte first is a zero byte of the
+// word XOR `c` in every byte. For each zero byte, bit 7 of that byte is set
+// in ZeroBytes (and perhaps in bytes above it, which a borrow from the zero
+// byte reaches), so the lowest bit set always marks the first of them.
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+constexpr std::uint64_t ZeroBytes(std::uint64_t w) { return (w - kEachByte) & ~w & kHighBits; }
+static_assert(kBufferSentinel == 0, "the sentinel is a zero byte");
+
+// The offset of the first byte from `from` on in the current level's buffer
+// that is one of `Stops` or a NUL byte. The sentinel after the buffer's last
+// byte is one (so `count` at the latest), and the padding after the buffer
+// holds the bytes a load at the sentinel reads beyond it.
+template <std::uint8_t... Stops>
+std::size_t NextStopInBuffer(std::size_t from) {
+    static_assert(kSourceRefillSize + 1 + sizeof(std::uint64_t) <= kSourceBufferSize + kSourceBufferPadding,
+                  "a load at the sentinel stays inside the buffer's allocation");
+    const std::uint8_t* const buffer = g_source.current.buffer.get();
+    for (std::size_t at = from;; at += sizeof(std::uint64_t)) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, buffer + at, sizeof w);
+        const std::uint64_t stops = (ZeroBytes(w) | ... | ZeroBytes(w ^ (kEachByte * Stops)));
+        if (stops != 0) return at + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+    }
+}
 
 // Consumes one line end (CR LF, CR or LF) when one is current.
 bool ConsumeAnyLineEnd();

@@ -130,6 +130,30 @@ TEST_F(SourceTest, LineEndsAroundTheBlockEndCountOnce) {
     }
 }
 
+TEST_F(SourceTest, CommentsAreSkippedWholeAcrossBlockEnds) {
+    // A line comment and a block comment over two lines, each holding stars,
+    // a NUL byte and a tab, stand so that the end of the first 4095-byte
+    // block falls before, inside and after each of them for some offset;
+    // the word after each starts at its own line and column.
+    const std::string nul(1, '\0');
+    for (std::string_view end : {"\r\n", "\n", "\r"}) {
+        const std::string line = "// a*b" + nul + "\t*/ c" + std::string(end);
+        const std::string block = "/* x*y" + nul + "\t**" + std::string(end) + "z */";
+        for (std::size_t before = 4060; before <= 4097; ++before) {
+            Restart();
+            OpenText("a" + std::string(before - 1, ' ') + line + "b " + block + " c");
+            auto t = Tokens();
+            ASSERT_EQ(t.size(), 4u) << before;
+            EXPECT_EQ(t[1].text, "b") << before;
+            EXPECT_EQ(t[1].pos.line, 2) << before;
+            EXPECT_EQ(t[1].pos.column, 1) << before;
+            EXPECT_EQ(t[2].text, "c") << before;
+            EXPECT_EQ(t[2].pos.line, 3) << before;
+            EXPECT_EQ(t[2].pos.column, 6) << before;
+        }
+    }
+}
+
 TEST_F(SourceTest, BlanksBetweenTokensKeepTheColumnsAcrossBlocks) {
     // Words of one to three letters after one blank, two blanks or a tab:
     // every block end falls after a word, after a blank and inside a run of
