@@ -130,26 +130,33 @@ TEST_F(SourceTest, LineEndsAroundTheBlockEndCountOnce) {
     }
 }
 
-TEST_F(SourceTest, CommentsAreSkippedWholeAcrossBlockEnds) {
-    // A line comment and a block comment over two lines, each holding stars,
-    // a NUL byte and a tab, stand so that the end of the first 4095-byte
-    // block falls before, inside and after each of them for some offset;
-    // the word after each starts at its own line and column.
+TEST_F(SourceTest, CommentsAndStringsAcrossBlockEnds) {
+    // A line comment, two strings and a block comment over two lines, each
+    // holding a NUL byte and the other quote or a star, stand so that the
+    // end of the first 4095-byte block falls before, inside and after each
+    // of them for some offset; each comes whole, and the words after the
+    // comments start at their own lines and columns.
     const std::string nul(1, '\0');
+    const std::string single = "x\"y" + nul + "z";
+    const std::string twice = "p'q" + nul + "r";
     for (std::string_view end : {"\r\n", "\n", "\r"}) {
         const std::string line = "// a*b" + nul + "\t*/ c" + std::string(end);
+        const std::string strings = "'" + single + "' \"" + twice + "\" ";
         const std::string block = "/* x*y" + nul + "\t**" + std::string(end) + "z */";
-        for (std::size_t before = 4060; before <= 4097; ++before) {
+        for (std::size_t before = 4040; before <= 4097; ++before) {
             Restart();
-            OpenText("a" + std::string(before - 1, ' ') + line + "b " + block + " c");
+            OpenText("a" + std::string(before - 1, ' ') + line + "b " + strings + block + " c");
             auto t = Tokens();
-            ASSERT_EQ(t.size(), 4u) << before;
+            ASSERT_EQ(t.size(), 6u) << before;
             EXPECT_EQ(t[1].text, "b") << before;
             EXPECT_EQ(t[1].pos.line, 2) << before;
             EXPECT_EQ(t[1].pos.column, 1) << before;
-            EXPECT_EQ(t[2].text, "c") << before;
-            EXPECT_EQ(t[2].pos.line, 3) << before;
-            EXPECT_EQ(t[2].pos.column, 6) << before;
+            EXPECT_EQ(t[2].text, single) << before;
+            EXPECT_EQ(t[3].text, twice) << before;
+            EXPECT_EQ(t[3].pos.column, 11) << before;
+            EXPECT_EQ(t[4].text, "c") << before;
+            EXPECT_EQ(t[4].pos.line, 3) << before;
+            EXPECT_EQ(t[4].pos.column, 6) << before;
         }
     }
 }
