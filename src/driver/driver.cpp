@@ -386,10 +386,9 @@ namespace {
 // with the main source, by less than 1.5 bytes per source byte (the
 // realistic programs of the benchmark fill 28 KB more at 22 KB of source
 // and 48 KB more at 65 KB, and the growth slows beyond). A page asked for
-// and never touched costs
-// about what its fault would have, so a small program is not given the
-// room of a large one, and what a larger one needs beyond the cap faults
-// as it comes.
+// and never touched costs about what its fault would have, so a small
+// program is not given the room of a large one, and what a larger one
+// needs beyond the cap faults as it comes.
 constexpr std::int64_t kHeapPerSourceByteNum = 3;
 constexpr std::int64_t kHeapPerSourceByteDen = 2;
 constexpr std::int64_t kMaxExpectedHeapUse = 48 * 1024;

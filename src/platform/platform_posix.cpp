@@ -409,9 +409,7 @@ void PopulateHeapTop([[maybe_unused]] std::size_t size) {
 
 // A page made present on first touch costs a fault each, which on a
 // virtual machine is dearer than the work done on that page; asking for
-// the pages a compilation will surely touch at once costs less. A page
-// asked for and never touched costs about as much as a fault, so the
-// caller asks only for what it expects.
+// the pages a compilation will surely touch at once costs less.
 void ExpectHeapUse(std::size_t size) { PopulateHeapTop(size); }
 
 void PrepareHeap() {
