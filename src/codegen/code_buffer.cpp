@@ -13,11 +13,14 @@ namespace quip {
 
 CodeBufferState g_code;
 
-// The hooks stay installed: they belong to the program, not to one run.
+// The hooks stay installed: they belong to the program, not to one run;
+// so does what the code block holds.
 void CodeBufferState::Reset() {
     CodeHooks installed = hooks;
+    const bool used = blockUsed;
     *this = CodeBufferState{};
     hooks = installed;
+    blockUsed = used;
 }
 
 void SubscribeToCodeMoves(CodeMoveListener listener) {
@@ -36,7 +39,7 @@ void RemoveCode(int offset, int count) {
     int end = g_code.pc;
     int tail = end - (offset + count);
     if (tail > 0) {
-        std::memmove(g_code.bytes.get() + offset, g_code.bytes.get() + offset + count, static_cast<std::size_t>(tail));
+        std::memmove(g_code.bytes + offset, g_code.bytes + offset + count, static_cast<std::size_t>(tail));
         g_code.bytesMoved += static_cast<std::uint64_t>(tail);
     }
     const int last = offset + count - 1;
@@ -62,23 +65,27 @@ bool IsShortOperand(const Symbol& s) {
 
 bool Fits(int bytes) { return g_code.pc <= g_code.capacity - bytes; }
 
+// The block starts on a page, which is what asking for its pages at once
+// (ExpectCodeFor) takes.
+constexpr std::size_t kCodePageSize = 4096;
+
+// The code is written into one block of the program's own, zero when the
+// program starts: its pages are made present only as the code reaches
+// them, so a small program never touches (nor clears) the most of it, and
+// taking it costs no system call (a block mapped apart cost a call and a
+// mapping of its own, about as much as three pages). The block outlives
+// the compilations of one process, so a later one clears it first.
+alignas(kCodePageSize) std::array<std::uint8_t, kCodeCapacity> g_codeBlock{};
+
 }  // namespace
 
 void AllocateCodeBuffer() {
-    int request = kCodeCapacity;
-    while (request >= kMinCodeAllocation) {
-        const auto size = static_cast<std::size_t>(request);
-        g_code.bytes = decltype(g_code.bytes)(static_cast<std::uint8_t*>(platform::AllocateZeroedBlock(size)),
-                                              FreeCodeBytes{size});
-        if (g_code.bytes) {
-            g_code.capacity = request;
-            g_code.pc = 0;
-            g_code.lastOpcode = kNoLastOpcode;
-            return;
-        }
-        request /= 2;
-    }
-    ReportNoPosition(Msg::OutOfMemory);
+    if (g_code.blockUsed) g_codeBlock.fill(0);
+    g_code.blockUsed = true;
+    g_code.bytes = g_codeBlock.data();
+    g_code.capacity = kCodeCapacity;
+    g_code.pc = 0;
+    g_code.lastOpcode = kNoLastOpcode;
 }
 
 // Realistic programs compile to about 0.4 bytes of code per source byte;
@@ -90,10 +97,8 @@ constexpr std::int64_t kSourceBytesPerCodeByte = 4;
 void ExpectCodeFor(std::int64_t sourceBytes) {
     if (!g_code.bytes || sourceBytes <= 0) return;
     const std::int64_t expected = std::min<std::int64_t>(sourceBytes / kSourceBytesPerCodeByte, g_code.capacity);
-    platform::MakePresent(g_code.bytes.get(), static_cast<std::size_t>(expected));
+    platform::MakePresent(g_code.bytes, static_cast<std::size_t>(expected));
 }
-
-void LeaveCodeBufferToSystem() { static_cast<void>(g_code.bytes.release()); }
 
 void CodeBufferFull() { ReportHere(Msg::MacroTooLong); }
 

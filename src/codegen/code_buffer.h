@@ -17,7 +17,6 @@
 namespace quip {
 
 inline constexpr int kCodeCapacity = 65504;
-inline constexpr int kMinCodeAllocation = 17;
 inline constexpr int kNoLastOpcode = -1;
 
 // A holder of code offsets (fixups, debugger line entries, and later key
@@ -39,17 +38,10 @@ struct CodeHooks {
     void (*codeTruncated)(int offset) = nullptr;
 };
 
-// Gives the code buffer's block back to the system.
-struct FreeCodeBytes {
-    std::size_t size;
-    void operator()(std::uint8_t* p) const { platform::FreeZeroedBlock(p, size); }
-};
-
 struct CodeBufferState {
-    // Zeroed pages straight from the system: they are made present only
-    // as the code reaches them, so a small program never touches (nor
-    // clears) the most of the buffer it does not use.
-    std::unique_ptr<std::uint8_t[], FreeCodeBytes> bytes;
+    // The program's own block of kCodeCapacity bytes, zero where the
+    // compilation has not written (AllocateCodeBuffer); null before it.
+    std::uint8_t* bytes = nullptr;
     int capacity = 0;
     int pc = 0;                    // next byte to write
     int lastOpcode = kNoLastOpcode;  // offset of the last opcode, or no look-back
@@ -59,6 +51,7 @@ struct CodeBufferState {
     int lastInstruction = kNoLastOpcode;
     CodeHooks hooks;
     std::uint64_t bytesMoved = 0;  // bytes moved by RemoveCode (the scaling checks count them)
+    bool blockUsed = false;        // a compilation of this process has written into the block
 
     void Reset();
 };
@@ -69,9 +62,6 @@ void AllocateCodeBuffer();
 // The main source has `sourceBytes` bytes: the pages its code will surely
 // reach are made present at once rather than one fault at a time.
 void ExpectCodeFor(std::int64_t sourceBytes);
-// The process ends: the system takes the buffer back with the rest of the
-// address space, which saves the call that would give it back first.
-void LeaveCodeBufferToSystem();
 
 // Emit primitives; each reports "Macro too long" when the buffer is full.
 // "Macro too long": the buffer has no room for what is emitted.
@@ -90,7 +80,7 @@ inline void EmitWord(int value) {
         CodeBufferFull();
         return;
     }
-    std::uint8_t* at = g_code.bytes.get() + g_code.pc;
+    std::uint8_t* at = g_code.bytes + g_code.pc;
     at[0] = static_cast<std::uint8_t>(value & 0xFF);
     at[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
     g_code.pc += 2;
@@ -111,7 +101,7 @@ inline void EmitOpcodeAndByte(Op op, int operand) {
         EmitByte(operand);
         return;
     }
-    std::uint8_t* at = g_code.bytes.get() + g_code.pc;
+    std::uint8_t* at = g_code.bytes + g_code.pc;
     g_code.lastOpcode = g_code.pc;
     g_code.lastInstruction = g_code.pc;
     at[0] = OpByte(op);

@@ -259,7 +259,7 @@ bool CheckRecords(const FixupTable& table, std::vector<int>* shortened) {
 
 void MoveCode(int from, int to, int length) {
     if (length > 0 && from != to) {
-        std::memmove(g_code.bytes.get() + to, g_code.bytes.get() + from, static_cast<std::size_t>(length));
+        std::memmove(g_code.bytes + to, g_code.bytes + from, static_cast<std::size_t>(length));
         g_fixups.visits += static_cast<std::uint64_t>(length);
     }
 }

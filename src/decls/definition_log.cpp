@@ -14,6 +14,7 @@ namespace quip {
 namespace {
 
 struct DefinitionLogState {
+    bool wanted = true;  // see LogDefinitions
     std::vector<Definition> definitions;
     std::vector<ScopeVariable> variables;
 };
@@ -22,7 +23,11 @@ DefinitionLogState g_definitionLog;
 
 }  // namespace
 
-void RecordDefinition(Definition definition) { g_definitionLog.definitions.push_back(std::move(definition)); }
+void LogDefinitions(bool wanted) { g_definitionLog.wanted = wanted; }
+
+void RecordDefinition(Definition definition) {
+    if (g_definitionLog.wanted) g_definitionLog.definitions.push_back(std::move(definition));
+}
 
 void RecordTotal(DefinitionKind kind, int size) {
     Definition d;

@@ -70,6 +70,11 @@ struct ScopeVariable {
     int size = 0;
 };
 
+// Whether definitions are logged (from the next on; on after a reset).
+// Only the map file, the bind table and the debugger information read
+// them, so a compilation that writes none of these logs none: their
+// records and copied names are several pages of a large program's heap.
+void LogDefinitions(bool wanted);
 void RecordDefinition(Definition definition);
 // A size that counts towards a kind's total without a line of its own.
 void RecordTotal(DefinitionKind kind, int size);

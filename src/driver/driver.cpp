@@ -408,6 +408,7 @@ void CompileOneFile() {
     Options& o = DriverOptions();
     ForceInternalMode(o.internal);
     EnableDebugInfo(o.debugInfo);
+    LogDefinitions(o.mapFile || o.bindTable || o.debugInfo);
     // Statements record line entries only for the debugger information.
     g_code.hooks.lineEntry = o.debugInfo ? &DebugLineEntry : nullptr;
     if (o.burnIn) UiMacroSymbol()->value = 1;
@@ -469,7 +470,6 @@ void FinishRun() {
     EndPendingLine();
     ConsoleFlush();
     if (g_driver.exitHook != nullptr) g_driver.exitHook(g_diag.exitLevel);
-    LeaveCodeBufferToSystem();
     platform::EndProcess(g_diag.exitLevel);
 }
 

@@ -109,7 +109,7 @@ void FinishCompilation() {
 // public procedures and no code.
 std::vector<std::uint8_t> InterfaceBody() {
     const auto& s = g_macro.sections;
-    const std::span<const std::uint8_t> code(g_code.bytes.get(), static_cast<std::size_t>(g_code.pc));
+    const std::span<const std::uint8_t> code(g_code.bytes, static_cast<std::size_t>(g_code.pc));
     if (s[0].size == 0 && g_usage.publicTable.size() == kPublicHeaderBytes && code.empty()) return {};
     std::vector<std::uint8_t> body;
     if (s[0].size != 0) body.assign(KeyTableArea().begin(), KeyTableArea().end());
@@ -147,7 +147,7 @@ void WriteMacroFile() {
     parts[count++] = dollarTable.bytes;
     if (g_macro.sections[0].size != 0) parts[count++] = KeyTableArea();
     if (!g_config.interfaceCompilation) parts[count++] = g_usage.publicTable;
-    parts[count++] = std::span<const std::uint8_t>(g_code.bytes.get(), static_cast<std::size_t>(g_code.pc));
+    parts[count++] = std::span<const std::uint8_t>(g_code.bytes, static_cast<std::size_t>(g_code.pc));
     std::vector<std::uint8_t> debugInfo;
     if (CompilerOptions().debugInfo) {
         debugInfo = DebugInfoBytes();

@@ -58,16 +58,10 @@ void PrepareHeap();
 // made present by an earlier request. Elsewhere nothing.
 void ExpectHeapUse(std::size_t size);
 
-// A block of `size` zeroed bytes straight from the system, whose pages are
-// made present only when first touched (a buffer that is mostly never
-// written costs nothing for its unused part); nullptr when none is left.
-// Freed with FreeZeroedBlock and the same size.
-void* AllocateZeroedBlock(std::size_t size);
-void FreeZeroedBlock(void* block, std::size_t size);
 // Makes the `size` bytes of writable memory from `block` on (a page-aligned
-// address, such as that of a block above) present at once, where the
-// system can be asked (a page made present on first touch costs a fault
-// each, about twice as much on a virtual machine); elsewhere nothing.
+// address) present at once, where the system can be asked (a page made
+// present on first touch costs a fault each, about twice as much on a
+// virtual machine); elsewhere nothing.
 void MakePresent(void* block, std::size_t size);
 
 // Whether standard output is a console (a character device).

@@ -366,8 +366,10 @@ void MakePresent([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size
 }
 
 // The part the module states' own construction fills, before the program
-// starts: the name table's first room and its index.
-constexpr std::size_t kConstructionHeapBytes = 24 * 1024;
+// starts: the name table's index and the keywords' entries, and a little
+// room for the names of a small program (the rest of the entries' room is
+// touched only by a large one).
+constexpr std::size_t kConstructionHeapBytes = 12 * 1024;
 // The part every run fills after that, whatever it compiles: the symbol
 // tables' first records, the names of the files, the source's buffer and
 // the comparison of the output.
@@ -421,17 +423,6 @@ void PrepareHeap() {
     ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
     ExpectHeapUse(kStartUpHeapBytes);
-}
-
-// Anonymous pages are zero when first touched, and only touched pages are
-// ever made present.
-void* AllocateZeroedBlock(std::size_t size) {
-    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
-}
-
-void FreeZeroedBlock(void* block, std::size_t size) {
-    if (block != nullptr) ::munmap(block, size);
 }
 
 void EnsureStandardStreams() {

@@ -142,15 +142,6 @@ bool IsOpenHandle(HANDLE handle) {
 void PrepareHeap() {}
 void ExpectHeapUse(std::size_t /*size*/) {}
 
-// Committed pages are zero and are made present only when first touched.
-void* AllocateZeroedBlock(std::size_t size) {
-    return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-}
-
-void FreeZeroedBlock(void* block, std::size_t /*size*/) {
-    if (block != nullptr) ::VirtualFree(block, 0, MEM_RELEASE);
-}
-
 void MakePresent(void* /*block*/, std::size_t /*size*/) {}
 
 // A standard handle that is missing, or whose value names no open handle

@@ -119,7 +119,7 @@ BindSource BindSourceText(std::span<const std::uint8_t> code, std::span<const Bi
 void WriteBindSource() {
     std::vector<BindPiece> publics = PublicPieces();
     std::vector<BindPiece> keyDefs = KeyDefPieces();
-    BindSource text = BindSourceText(std::span<const std::uint8_t>(g_code.bytes.get(), static_cast<std::size_t>(g_code.pc)),
+    BindSource text = BindSourceText(std::span<const std::uint8_t>(g_code.bytes, static_cast<std::size_t>(g_code.pc)),
                                      publics, KeyTableArea(), keyDefs);
     Options& o = DriverOptions();
     OpenOutputFile(o);

@@ -58,9 +58,13 @@ std::vector<NameEntry> StartingNameEntries();
 std::vector<NameId> StartingNameIndex();
 int StartingSlotShift();
 
+// The index is made first, so that the entries' room, which only a large
+// program fills, ends the two on the heap: the pages made present for them
+// at start-up (see the platform's construction heap) are the index and the
+// keywords' entries, and the rest is touched only as names come.
 struct IdentifierState {
-    std::vector<NameEntry> names = StartingNameEntries();  // by NameId
     std::vector<NameId> slots = StartingNameIndex();  // the hash index, open addressing; kNoName: empty
+    std::vector<NameEntry> names = StartingNameEntries();  // by NameId
     int slotShift = StartingSlotShift();              // 32 - log2(slots.size()): see FirstSlot
     // The texts of the names met in the program, a chunk at a time: an
     // entry's text never moves.

@@ -239,7 +239,7 @@ void PlaceKeyDef(Symbol& s, std::size_t offset) {
 
 bool SameBody(int a, int b, int length) {
     if (length <= 0 || a < 0 || b < 0 || a + length > g_code.pc || b + length > g_code.pc) return false;
-    return std::equal(g_code.bytes.get() + a, g_code.bytes.get() + a + length, g_code.bytes.get() + b);
+    return std::equal(g_code.bytes + a, g_code.bytes + a + length, g_code.bytes + b);
 }
 
 bool Matches(const KeyBinding& node, int bodyLength, BindingValue value) {

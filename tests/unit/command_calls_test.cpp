@@ -61,7 +61,7 @@ protected:
     Bytes CompileBody() {
         quip::GetNextToken();
         quip::CompileStatements();
-        return Bytes(quip::g_code.bytes.get(), quip::g_code.bytes.get() + quip::g_code.pc);
+        return Bytes(quip::g_code.bytes, quip::g_code.bytes + quip::g_code.pc);
     }
 };
 
@@ -136,7 +136,7 @@ TEST_F(CommandCallTest, CallByNameFindsProceduresMenusAndCommands) {
     Define("MyMenu", SymbolKind::Menu, kMenuAddress, quip::vt::kInteger);
     quip::GetNextToken();
     for (int i = 0; i < 4; ++i) quip::CompileCallByName();
-    const Bytes code(quip::g_code.bytes.get(), quip::g_code.bytes.get() + quip::g_code.pc);
+    const Bytes code(quip::g_code.bytes, quip::g_code.bytes + quip::g_code.pc);
     EXPECT_EQ(code, Cat({{op::Call}, Word(0x40), {op::CallMenu}, Word(kMenuAddress), {40, 2, 2}}));
     EXPECT_TRUE(quip::g_symbols.global.Find("P")->Has(quip::sf::kUsed));
 }

@@ -10,6 +10,7 @@
 
 #include "base/console.h"
 #include "base/diagnostics.h"
+#include "decls/definition_log.h"
 #include "driver/driver.h"
 #include "platform/platform.h"
 #include "symbols/symbols.h"
@@ -255,6 +256,28 @@ TEST_F(DriverTest, MapFileSurvivesOnlyASuccessfulCompilation) {
     EXPECT_EQ(RunProgram({"-q", "-m", "t.s"}), 2);
     EXPECT_FALSE(Exists("t.map"));
     EXPECT_FALSE(Exists("t.mac"));
+}
+
+// Only the map file, the bind table and the debugger information read the
+// log of definitions: a run that writes none of them keeps none, and each
+// of them has the procedure's line to read.
+TEST_F(DriverTest, DefinitionsAreLoggedOnlyForTheOutputsThatReadThem) {
+    const std::vector<std::string> plain = {"-q"};
+    const std::vector<std::vector<std::string>> readers = {{"-q", "-m"}, {"-q", "-a"}, {"-q", "-v"}};
+    for (const std::vector<std::string>& options : {plain, readers[0], readers[1], readers[2]}) {
+        Restart();
+        WriteFile("t.s", kMain);
+        std::vector<std::string> args = options;
+        args.push_back("t.s");
+        EXPECT_EQ(RunProgram(args), 0) << args[1];
+        const bool logged = options.size() > 1;
+        bool main = false;
+        for (const quip::Definition& d : quip::Definitions()) main = main || d.name == "Main";
+        EXPECT_EQ(main, logged) << args[1];
+        if (!logged) {
+            EXPECT_TRUE(quip::Definitions().empty());
+        }
+    }
 }
 
 TEST_F(DriverTest, OptionAfterTheSourceNameIsIgnoredInARun) {

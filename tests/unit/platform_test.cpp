@@ -471,17 +471,6 @@ TEST_F(PlatformTest, GatheredWriteKeepsThePiecesInOrder) {
     EXPECT_EQ(Read("gathered"), expected);
 }
 
-TEST(PlatformMemoryTest, ZeroedBlockIsZeroAndWritable) {
-    constexpr std::size_t kSize = 65504;  // not a whole number of pages
-    auto* block = static_cast<std::uint8_t*>(AllocateZeroedBlock(kSize));
-    ASSERT_NE(block, nullptr);
-    EXPECT_TRUE(std::all_of(block, block + kSize, [](std::uint8_t b) { return b == 0; }));
-    block[0] = 1;
-    block[kSize - 1] = 2;
-    EXPECT_EQ(block[0] + block[kSize - 1], 3);
-    FreeZeroedBlock(block, kSize);
-}
-
 #if defined(MADV_POPULATE_WRITE)
 // A request for heap goes on where the pages made present before end, so
 // that two requests never spend a system call on the same pages.
