@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "codegen/block.h"
 #include "codegen/fixups.h"
 #include "base/diagnostics.h"
+#include "platform/platform.h"
 #include "symbols/symbols.h"
 
 namespace quip {

@@ -6,11 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <span>
 #include <string_view>
 
-#include "platform/platform.h"
 #include "symbols/symbols.h"
 #include "tables/instructions.h"
 
