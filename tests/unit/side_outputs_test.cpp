@@ -1,10 +1,12 @@
 // The pieces of the side outputs that can be checked on their own: the
 // compressed text-line table (against tables written out by hand from its
 // rules, and against a decoder of the same rules), the text of the map file,
-// the text of the bind-table source, and the code of binary blocks and the
-// KeyAssignments offset after an in-process compilation.
+// the text of the bind-table source, and the code of binary blocks, the
+// KeyAssignments offset and the code block the next compilation finds after
+// an in-process compilation.
 #include "compiler_fixture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -296,6 +298,18 @@ protected:
         return s != nullptr ? *s : none;
     }
 };
+
+// The code block outlives a compilation: the next one in the same process
+// (a batch, these tests) must find it as zero as the first did, gaps that
+// the code steps over included.
+TEST_F(SideOutputCompileTest, CodeBlockIsZeroAgainForTheNextCompilation) {
+    ASSERT_EQ(Compile("string gText[200] = \"kept\"\nproc Main()\n  gText = gText + \"x\"\nend\n"), 0);
+    ASSERT_GT(quip::g_code.pc, 200);
+    quip::AllocateCodeBuffer();
+    EXPECT_EQ(quip::g_code.pc, 0);
+    const Bytes all = Code(0, quip::kCodeCapacity);
+    EXPECT_EQ(std::count(all.begin(), all.end(), 0), quip::kCodeCapacity);
+}
 
 TEST_F(SideOutputCompileTest, InlineBinaryBlockIsAlignedAndPlacesItsProcedures) {
     // 64 bytes of string storage: the block starts at 0x40, an aligned
