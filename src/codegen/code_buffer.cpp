@@ -73,8 +73,10 @@ constexpr std::size_t kCodePageSize = 4096;
 // program starts: its pages are made present only as the code reaches
 // them, so a small program never touches (nor clears) the most of it, and
 // taking it costs no system call (a block mapped apart cost a call and a
-// mapping of its own, about as much as three pages). The block outlives
-// the compilations of one process, so a later one clears it first.
+// mapping of its own, about as much as three pages). It is kept apart from
+// CodeBufferState, whose initialized members would take the block into the
+// program file's data; it outlives the compilations of one process, so a
+// later one clears it first (CodeBufferState::blockUsed).
 alignas(kCodePageSize) std::array<std::uint8_t, kCodeCapacity> g_codeBlock{};
 
 }  // namespace
