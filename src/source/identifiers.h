@@ -58,10 +58,10 @@ std::vector<NameEntry> StartingNameEntries();
 std::vector<NameId> StartingNameIndex();
 int StartingSlotShift();
 
-// The index is made first, so that the entries' room, which only a large
-// program fills, ends the two on the heap: the pages made present for them
-// at start-up (see the platform's construction heap) are the index and the
-// keywords' entries, and the rest is touched only as names come.
+// The index is made first and the entries after it, so that the part of the
+// entries' room that only a large program fills lies last on the heap:
+// start-up makes present the index and the keywords' entries (see the
+// platform's construction heap), and the rest is touched only as names come.
 struct IdentifierState {
     std::vector<NameId> slots = StartingNameIndex();  // the hash index, open addressing; kNoName: empty
     std::vector<NameEntry> names = StartingNameEntries();  // by NameId
