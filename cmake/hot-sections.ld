@@ -88,7 +88,6 @@ SECTIONS
     *libc.a:pthread_mutex_conf.o(.text)
     *libc.a:elision-conf.o(.text)
     *(.text._ZN4quip8platform11PrepareHeapEv)
-    *libquipcore.a:platform_posix.cpp.o(.text._ZN4quip8platform12_GLOBAL__N_115PopulateHeapTopEm)
     *libc.a:isatty.o(.text)
     *libc.a:tcgetattr.o(.text)
     *(.text._ZN4quip16ParseCommandLineESt4spanIKPcLm18446744073709551615EE)

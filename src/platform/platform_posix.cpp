@@ -375,16 +375,17 @@ constexpr std::size_t kConstructionHeapBytes = 12 * 1024;
 // the comparison of the output.
 constexpr std::size_t kStartUpHeapBytes = 16 * 1024;
 
-namespace {
-
-// Makes `size` bytes present from the heap's top on, or from the end of
-// the part made present before where that lies further, so that the next
-// blocks the heap hands out lie on present pages; a system without the
-// request ignores it. A byte taken from the top and given back tells where
-// the top begins. Where the heap does not reach that far yet, a block
-// taken and given back makes it (the heap then marks the rest of the top
-// just behind the block, which faults that one page).
-void PopulateHeapTop([[maybe_unused]] std::size_t size) {
+// A page made present on first touch costs a fault each, which on a
+// virtual machine is dearer than the work done on that page; asking for
+// the pages a compilation will surely touch at once costs less. The pages
+// are made present from the heap's top on, or from the end of the part
+// made present before where that lies further, so that the next blocks the
+// heap hands out lie on present pages; a system without the request
+// ignores it. A byte taken from the top and given back tells where the top
+// begins. Where the heap does not reach that far yet, a block taken and
+// given back makes it (the heap then marks the rest of the top just behind
+// the block, which faults that one page).
+void ExpectHeapUse([[maybe_unused]] std::size_t size) {
 #if defined(MADV_POPULATE_WRITE)
     if (size == 0) return;
     void* mark = std::malloc(1);
@@ -403,16 +404,13 @@ void PopulateHeapTop([[maybe_unused]] std::size_t size) {
 #endif
 }
 
+namespace {
+
 // Runs before the module states are constructed (the constructors of the
 // C++ objects come after those of a set priority).
-[[gnu::constructor(101)]] void PopulateConstructionHeap() { PopulateHeapTop(kConstructionHeapBytes); }
+[[gnu::constructor(101)]] void PopulateConstructionHeap() { ExpectHeapUse(kConstructionHeapBytes); }
 
 }  // namespace
-
-// A page made present on first touch costs a fault each, which on a
-// virtual machine is dearer than the work done on that page; asking for
-// the pages a compilation will surely touch at once costs less.
-void ExpectHeapUse(std::size_t size) { PopulateHeapTop(size); }
 
 void PrepareHeap() {
 #if defined(__GLIBC__)
