@@ -114,14 +114,20 @@ NameId InternShortIdentifier(const TokenText& text, std::uint32_t hash);
 // head, two words, by which it is also compared, with its length (the two
 // decide equality).
 static_assert(kTextHeadSize == kNameHeadBytes, "a token's head is what the name hash mixes");
-inline NameId InternIdentifier(const TokenText& text) {
+// The lexer passes the head it read from its buffer (`textHead`, the text's
+// Head()): taken from registers, the hash need not wait for the token's
+// text just stored.
+inline NameId InternShortText(const TokenText& text, const TextHead& textHead) {
     const IdentifierState& st = g_identifiers;
-    if (text.size() > kTextHeadSize) return InternNewName(text, NameHash(text));
-    const TextHead head = FoldHead(text.Head());
+    const TextHead head = FoldHead(textHead);
     const std::uint32_t hash = NameHeadHash(head[0], head[1]);
     const NameId id = st.slots[FirstSlot(hash, st.slotShift)];
     if (id != kNoName && HoldsIdentifier(st.names[id], text.size(), head)) return id;
     return InternShortIdentifier(text, hash);
+}
+inline NameId InternIdentifier(const TokenText& text) {
+    if (text.size() > kTextHeadSize) return InternNewName(text, NameHash(text));
+    return InternShortText(text, text.Head());
 }
 // The current token's name, when `text` is that token's text and the name
 // belongs to this table; else kNoName.

@@ -289,12 +289,24 @@ void ScanWord(std::size_t limit) {
 
 // Inline in GetNextToken, which reads nearly half its tokens through it; the
 // routine table keeps a copy of its own for the letter class.
+// A word shorter than a head that ends in the buffer, nearly every
+// identifier, is read once, as its head: stored as the token's text and
+// handed on to the name table in registers.
 [[gnu::always_inline]] inline bool ScanIdentifier() {
     Token& t = g_lexer.token;
-    ScanWord(kMaxIdentifier);
+    const std::size_t length = WordInBuffer();
+    if (length != 0 && length < kTextHeadSize) {
+        const SourceLevel& s = g_source.current;
+        const TextHead head = PaddedHead(reinterpret_cast<const char*>(s.buffer.get() + s.readIndex - 1), length);
+        t.text.AssignHead(head, length);
+        SkipInBuffer(length);
+        t.name = InternShortText(t.text, head);
+    } else {
+        ScanWord(kMaxIdentifier);
+        t.name = InternIdentifier(t.text);
+    }
     t.length = static_cast<int>(t.text.size());
     t.value = 0;
-    t.name = InternIdentifier(t.text);
     t.nameGeneration = g_identifiers.generation;
     if (NameOf(t.name).underscored) {
         ClassifyIdentifier(t);

@@ -37,14 +37,17 @@ struct SourceLevel {
     bool endReached = false;    // the last refill was short: the next one is the end
     int currentChar = 0;        // 0..255, or kEndOfFileChar
     bool atEnd = false;
-    // The position and the debugger's number of this file lie together, as
-    // in a token, which takes all four at every token.
+    // Every token takes the position and the debugger's number of this
+    // file. The line and the column, stored as words of their own at line
+    // ends and at every character, lie apart, so that no wider load can
+    // take them together: the processor could not serve it from the words
+    // just stored and would wait for them to be written.
     int fileIndex = 0;
-    int line = 0;
-    int column = 0;
     int debugIndex = 0;         // the debugger's number of this file
+    int line = 0;
     bool lineStart = false;     // no token read yet on this line
     bool savedInternal = false; // internal mode of this file while an include is open
+    int column = 0;
     int slot = kNoFile;
 };
 

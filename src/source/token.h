@@ -45,6 +45,15 @@ inline TextHead TextHeadOf(std::string_view text) {
     return head;
 }
 
+// The head of the `n` characters at `from`, at most kTextHeadSize, where
+// kTextHeadSize bytes may be read: the bytes after the text zero.
+inline TextHead PaddedHead(const char* from, std::size_t n) {
+    TextHead head;
+    std::memcpy(head.data(), from, kTextHeadSize);
+    const TextHead& mask = kHeadMasks[n];
+    return {head[0] & mask[0], head[1] & mask[1]};
+}
+
 // The text of a token. Identifiers, numbers and punctuation, nearly every
 // token, stay in the record itself, so reading one never allocates, and the
 // lexer copies a word from its buffer with one fixed-size copy. A copy of a
@@ -108,13 +117,24 @@ public:
     // The same for `n` (at most kInlineTokenText) bytes at `from`, where
     // kInlineTokenText bytes may be read: one copy of fixed size, of a head
     // for the short words most are.
+    // A short text is stored as its head already masked, its terminator
+    // one of the zeros: Head() then reads back exactly the two words stored,
+    // which the processor hands on from its store queue (a byte stored over
+    // a word just written would make the next word load wait for both).
     void AssignPadded(const char* from, std::size_t n) {
         if (n < kTextHeadSize) {
-            std::memcpy(inline_, from, kTextHeadSize);
+            AssignHead(PaddedHead(from, n), n);
         } else {
             std::memcpy(inline_, from, kInlineTokenText);
+            inline_[n] = '\0';
         }
-        inline_[n] = '\0';
+        long_ = false;
+        size_ = static_cast<std::uint32_t>(n);
+    }
+    // A text of `n` characters, fewer than kTextHeadSize, given as its
+    // head (the bytes after the text zero).
+    void AssignHead(const TextHead& head, std::size_t n) {
+        std::memcpy(inline_, head.data(), kTextHeadSize);
         long_ = false;
         size_ = static_cast<std::uint32_t>(n);
     }

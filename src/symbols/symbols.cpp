@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "base/diagnostics.h"
 #include "source/identifiers.h"
@@ -112,15 +113,18 @@ Symbol* SymbolTable::Find(std::string_view name) const {
 Symbol* SymbolTable::NextRecord() {
     if (size_ < fresh_) {
         // A cleared symbol's record, made new in place: cheaper than
-        // assigning a fresh record over it.
+        // assigning a fresh record over it. Every member has its initial
+        // value, so the record is default-initialized: value-initializing
+        // it would clear all of it first, a string instruction of slow
+        // start for each symbol of every procedure.
         Symbol* s = records_[size_++];
         std::destroy_at(s);
-        std::construct_at(s);
+        ::new (static_cast<void*>(s)) Symbol;
         return s;
     }
     if (fresh_ == records_.size()) {
         const std::size_t count = std::max(kFirstSymbolChunk, records_.size());
-        Symbol* chunk = chunks_.emplace_back(std::make_unique<Symbol[]>(count)).get();
+        Symbol* chunk = chunks_.emplace_back(std::make_unique_for_overwrite<Symbol[]>(count)).get();
         for (std::size_t i = 0; i < count; ++i) records_.push_back(chunk + i);
     }
     ++fresh_;
