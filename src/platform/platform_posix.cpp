@@ -36,6 +36,13 @@ namespace quip::platform {
 
 namespace {
 
+// The path components "." and "..", told character by character: in this
+// module's size-optimized code a comparison of string views is a call that
+// runs only for a name of one or two characters, so the code a compilation
+// touched (and the pages it faulted in) depended on its directories' names.
+bool IsDot(std::string_view c) { return c.size() == 1 && c[0] == '.'; }
+bool IsDotDot(std::string_view c) { return c.size() == 2 && c[0] == '.' && c[1] == '.'; }
+
 char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -129,7 +136,7 @@ std::optional<std::string> ResolveIgnoringCase(std::string_view path) {
         if (!resolved.empty() && resolved.back() != '/') resolved += '/';
         const std::size_t componentStart = resolved.size();
         resolved += component;
-        if (component == "." || component == ".." || EntryExists(resolved)) continue;
+        if (IsDot(component) || IsDotDot(component) || EntryExists(resolved)) continue;
         if (errno != ENOENT) return std::nullopt;
 
         std::optional<std::string> onDisk = FindIgnoringCase(parent, component);
@@ -340,8 +347,8 @@ std::string FullPath(std::string_view name, std::size_t maxLength) {
         if (end == std::string::npos) end = joined.size();
         const std::string_view component = std::string_view(joined).substr(pos, end - pos);
         pos = end + 1;
-        if (component.empty() || component == ".") continue;
-        if (component == "..") {
+        if (component.empty() || IsDot(component)) continue;
+        if (IsDotDot(component)) {
             result.erase(result.empty() ? 0 : result.rfind('/'));
             continue;
         }
@@ -475,7 +482,7 @@ std::string WithoutTrailingDots(std::string_view name) {
     std::size_t start = path.rfind('/');
     start = start == std::string::npos ? 0 : start + 1;
     std::string_view last = std::string_view(path).substr(start);
-    if (last == "." || last == "..") return path;
+    if (IsDot(last) || IsDotDot(last)) return path;
     while (path.size() > start + 1 && path.back() == '.') path.pop_back();
     return path;
 }
