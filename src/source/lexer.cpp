@@ -288,10 +288,10 @@ void ScanWord(std::size_t limit) {
 }
 
 // Inline in GetNextToken, which reads nearly half its tokens through it; the
-// routine table keeps a copy of its own for the letter class.
-// A word shorter than a head that ends in the buffer, nearly every
-// identifier, is read once, as its head: stored as the token's text and
-// handed on to the name table in registers.
+// routine table keeps a copy of its own for the letter class. A word
+// shorter than a head that ends in the buffer, nearly every identifier, is
+// read once, as its head: stored as the token's text and handed on to the
+// name table in registers.
 [[gnu::always_inline]] inline bool ScanIdentifier() {
     Token& t = g_lexer.token;
     const std::size_t length = WordInBuffer();

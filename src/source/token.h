@@ -87,12 +87,7 @@ public:
     operator std::string_view() const { return {data(), size_}; }
     // The head of an inline text of at most kTextHeadSize characters, read
     // in two words (the bytes after the text, whatever they hold, masked).
-    TextHead Head() const {
-        TextHead head;
-        std::memcpy(head.data(), inline_, kTextHeadSize);
-        const TextHead& mask = kHeadMasks[size_];
-        return {head[0] & mask[0], head[1] & mask[1]};
-    }
+    TextHead Head() const { return PaddedHead(inline_, size_); }
     std::string_view substr(std::size_t pos, std::size_t n = std::string_view::npos) const {
         return std::string_view(*this).substr(pos, n);
     }
@@ -124,10 +119,10 @@ public:
     void AssignPadded(const char* from, std::size_t n) {
         if (n < kTextHeadSize) {
             AssignHead(PaddedHead(from, n), n);
-        } else {
-            std::memcpy(inline_, from, kInlineTokenText);
-            inline_[n] = '\0';
+            return;
         }
+        std::memcpy(inline_, from, kInlineTokenText);
+        inline_[n] = '\0';
         long_ = false;
         size_ = static_cast<std::uint32_t>(n);
     }
