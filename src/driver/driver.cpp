@@ -380,30 +380,6 @@ void WriteSideOutputs() {
     }
 }
 
-namespace {
-
-// The heap a compilation fills beyond what start-up made present grows
-// with the main source, by less than 1.5 bytes per source byte (the
-// realistic programs of the benchmark fill 28 KB more at 22 KB of source
-// and 48 KB more at 65 KB, and the growth slows beyond). A page asked for
-// and never touched costs about what its fault would have, so a small
-// program is not given the room of a large one, and what a larger one
-// needs beyond the cap faults as it comes.
-constexpr std::int64_t kHeapPerSourceByteNum = 3;
-constexpr std::int64_t kHeapPerSourceByteDen = 2;
-constexpr std::int64_t kMaxExpectedHeapUse = 48 * 1024;
-
-// Makes present at once the code buffer and the heap that compiling a main
-// source of `sourceBytes` will surely touch.
-void ExpectWorkFor(std::int64_t sourceBytes) {
-    ExpectCodeFor(sourceBytes);
-    const std::int64_t heap = std::clamp<std::int64_t>(sourceBytes / kHeapPerSourceByteDen * kHeapPerSourceByteNum, 0,
-                                                       kMaxExpectedHeapUse);
-    platform::ExpectHeapUse(static_cast<std::size_t>(heap));
-}
-
-}  // namespace
-
 void CompileOneFile() {
     Options& o = DriverOptions();
     ForceInternalMode(o.internal);
@@ -415,7 +391,11 @@ void CompileOneFile() {
     AllocateCodeBuffer();
     NameSourceFile(o);
     const int source = OpenSource(SourcePos{}, o.sourceName);
-    if (source != kNoFile) ExpectWorkFor(FileSize(source));
+    // The code buffer's pages that the source will surely fill are made
+    // present at once. The heap is left to grow by faults: asking for the
+    // pages a compilation's data fill saved less than a page a fault, while
+    // growing the heap that far first touched one page more beyond them.
+    if (source != kNoFile) ExpectCodeFor(FileSize(source));
     g_driver.mainSourceOpened = true;
     ConsoleNewLine();
     PrintFileHeader(0);

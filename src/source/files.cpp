@@ -234,8 +234,11 @@ bool ReadExactlyAt(platform::FileHandle file, std::int64_t offset, std::span<std
     return true;
 }
 
-// The stretch of an old file read at a time to compare it.
-constexpr std::size_t kCompareChunk = 16 * 1024;
+// The stretch of an old file read at a time to compare it: a page. A block
+// of that size is taken from memory the compilation gave back (the source's
+// read buffer), while a larger one came from the heap's untouched top, each
+// new page of which cost more than the few reads it saved.
+constexpr std::size_t kCompareChunk = 4 * 1024;
 
 // Whether the file `name` holds exactly `length` bytes as expected: an
 // ordinary file, not read in this run, each chunk of which
