@@ -9,21 +9,18 @@ namespace quip::platform {
 
 namespace {
 
-// Whether the process must end by a normal exit: the address sanitizer's
-// leak check runs only then, and so does the writing of the counts of a
-// build that gathers a profile (QUIP_PROFILE_GENERATE).
-#if defined(QUIP_PROFILE_GENERATE)
-constexpr bool kNormalExit = true;
-#elif defined(__SANITIZE_ADDRESS__)
-constexpr bool kNormalExit = true;
+// Whether the address sanitizer is built in: its leak check runs at a
+// normal exit only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakCheckAtExit = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kNormalExit = true;
+constexpr bool kLeakCheckAtExit = true;
 #else
-constexpr bool kNormalExit = false;
+constexpr bool kLeakCheckAtExit = false;
 #endif
 #else
-constexpr bool kNormalExit = false;
+constexpr bool kLeakCheckAtExit = false;
 #endif
 
 }  // namespace
@@ -46,7 +43,7 @@ void YieldTimeSlice() {
 }
 
 void EndProcess(int code) {
-    if constexpr (kNormalExit) std::exit(code);
+    if constexpr (kLeakCheckAtExit) std::exit(code);
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -1,0 +1,8 @@
+# cmake -DDIR=<counting build> -P clear-counts.cmake
+#
+# Removes the counts of earlier training runs: each run adds its counts to
+# the files it finds, and a training starts from none.
+file(GLOB_RECURSE counts "${DIR}/*.gcda")
+if(counts)
+  file(REMOVE ${counts})
+endif()
