@@ -331,9 +331,17 @@ namespace {
         g_fixups.visits += table.records.size();
         table.records.reserve(table.records.size() + std::max<std::size_t>(kFixupGrowth, table.records.size()));
     }
-    const Token& t = g_lexer.token;
-    table.records.push_back(FixupRecord{true, kind, origin, destination, t.pos});
-    Index(table, static_cast<int>(table.records.size() - 1));
+    // Written in place, member by member: a record built aside and copied
+    // was read back in wider pieces than it was written, which waits for
+    // each of its stores to reach the cache (a jump's longest delay).
+    FixupRecord& r = table.records.emplace_back();
+    r.kind = kind;
+    r.origin = origin;
+    r.destination = destination;
+    r.pos = g_lexer.token.pos;
+    int* head = HeadOf(table, destination);
+    r.next = head != nullptr ? *head : kNoRecord;
+    if (head != nullptr) *head = static_cast<int>(table.records.size() - 1);
     return destination;
 }
 
