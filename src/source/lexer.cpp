@@ -562,7 +562,7 @@ TokenKind GetNextToken() {
             ConsumeLineEnd();
             continue;
         }
-        t.pos = SourcePos{s.fileIndex, s.line, s.column};
+        SetPos(t.pos, s.fileIndex, s.line, s.column);
         t.sourceIndex = s.debugIndex;
         t.name = kNoName;
         // Identifiers, nearly half the tokens, are scanned without the
