@@ -339,9 +339,7 @@ namespace {
     r.origin = origin;
     r.destination = destination;
     r.pos = g_lexer.token.pos;
-    int* head = HeadOf(table, destination);
-    r.next = head != nullptr ? *head : kNoRecord;
-    if (head != nullptr) *head = static_cast<int>(table.records.size() - 1);
+    Index(table, static_cast<int>(table.records.size() - 1));
     return destination;
 }
 
