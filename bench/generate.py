@@ -8,7 +8,9 @@ the benchmark's table. The shapes of the scaling table stress one part of the
 compiler each: many labels in one procedure, many `if`s in one procedure,
 many forward declarations, many include files.
 """
+import os
 import random
+import shutil
 
 
 def _expr(rng, names, depth):
@@ -132,3 +134,22 @@ def forwards(count):
     for i in range(count):
         lines += ["proc F%d()" % i, "    if 1 > 2 F%d() endif" % ((i + 1) % count), "end"]
     return "\r\n".join(lines) + "\r\n"
+
+
+def write_programs(work, texts, stem, examples):
+    """Writes each of `texts` into directory `work` as <stem><i>.s and copies
+    the examples there (every ".s" file of directory `examples`); returns
+    the paths written, the examples last. The tools that run the compiler on
+    the benchmark's programs (the hot-section writer, the profile's
+    training) take their inputs from here."""
+    paths = []
+    for i, text in enumerate(texts):
+        path = os.path.join(work, "%s%d.s" % (stem, i))
+        with open(path, "w", newline="") as f:
+            f.write(text)
+        paths.append(path)
+    for name in sorted(os.listdir(examples)):
+        if name.endswith(".s"):
+            shutil.copy(os.path.join(examples, name), work)
+            paths.append(os.path.join(work, name))
+    return paths

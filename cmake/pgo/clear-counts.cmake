@@ -1,4 +1,4 @@
-# cmake -DDIR=<counting build> -P clear-counts.cmake
+# cmake -DDIR=<build> -P clear-counts.cmake (copy-profile.cmake includes it)
 #
 # Removes the counts of earlier training runs: each run adds its counts to
 # the files it finds, and a training starts from none.

@@ -4,8 +4,6 @@
 # to the same places in the release build, where the compiler looks for the
 # counts of each object it compiles, and removes the counts of an earlier
 # training there first.
-file(GLOB_RECURSE stale "${TO}/CMakeFiles/*.gcda")
-if(stale)
-  file(REMOVE ${stale})
-endif()
+set(DIR "${TO}/CMakeFiles")
+include("${CMAKE_CURRENT_LIST_DIR}/clear-counts.cmake")
 file(COPY "${FROM}/CMakeFiles/" DESTINATION "${TO}/CMakeFiles" FILES_MATCHING PATTERN "*.gcda")
